@@ -1,0 +1,50 @@
+# Shared build helpers. Every folder of src/ that holds a CMakeLists.txt is one
+# static library that globs its own sources, so areas build (and fail) apart.
+
+set(TARNIX_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+function(tarnix_apply_warnings target)
+  target_compile_options(${target} PRIVATE ${TARNIX_WARNINGS})
+  if(TARNIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tarnix_library(<name> [LIBS <targets...>])
+# Builds every .cpp/.h under the calling folder into one static library.
+function(tarnix_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tarnix_apply_warnings(${name})
+endfunction()
+
+# Adds every immediate sub-folder of the calling folder that has a CMakeLists.txt.
+function(tarnix_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tarnix_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One GoogleTest executable; the shared main runs a QApplication (offscreen
+# unless a display is requested) so coroutines, timers and widgets work.
+function(tarnix_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tarnix_test_support ${ARG_LIBS})
+  tarnix_apply_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARNIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

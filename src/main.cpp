@@ -1,0 +1,3 @@
+#include "ui/app/app_entry.h"
+
+int main(int argc, char **argv) { return runTarnix(argc, argv); }

@@ -1,0 +1,2 @@
+#pragma once
+int runTarnix(int argc, char **argv);

@@ -1,0 +1,30 @@
+// Shared entry of every test program: an isolated user environment, a
+// QApplication (offscreen unless asked otherwise) and GoogleTest.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <clocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Never touch the real user's store, data or caches: every test process
+    // gets its own home and XDG folders, removed when it ends.
+    QTemporaryDir scratch;
+    scratch.setAutoRemove(qEnvironmentVariableIsEmpty("TARNIX_KEEP_SCRATCH"));
+    const QByteArray root = scratch.path().toUtf8();
+    qputenv("TARNIX_TEST_SCRATCH", root);
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tarnix"));
+    QApplication::setApplicationName(QStringLiteral("tarnix-tests"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,31 @@
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+
+namespace testsupport {
+
+bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+QString sourceDir() { return qEnvironmentVariable("TARNIX_SOURCE_DIR", QStringLiteral(".")); }
+
+QString scratchDir() { return qEnvironmentVariable("TARNIX_TEST_SCRATCH"); }
+
+QString saveShot(QWidget *widget, const QString &name) {
+    const QString dir = qEnvironmentVariable("TARNIX_BINARY_DIR", QStringLiteral(".")) + "/test-shots";
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name + ".png";
+    widget->grab().save(path);
+    return path;
+}
+
+} // namespace testsupport
