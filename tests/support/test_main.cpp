@@ -1,6 +1,8 @@
 // Shared entry of every test program: an isolated user environment, a
 // QApplication (offscreen unless asked otherwise) and GoogleTest.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -18,6 +20,14 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir().mkpath(scratch.path() + "/runtime");
+    QFile::setPermissions(scratch.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("TARNIX_SOURCE_DIR"))
+        qputenv("TARNIX_SOURCE_DIR", TARNIX_SOURCE_DIR_PATH);
+    if (qEnvironmentVariableIsEmpty("TARNIX_BINARY_DIR"))
+        qputenv("TARNIX_BINARY_DIR", TARNIX_BINARY_DIR_PATH);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
