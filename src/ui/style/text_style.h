@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// A named look for text: the typeface (family, weight, pixel size) and colour.
+struct TextStyle {
+    QFont font;
+    QColor color;
+
+    // Gives a widget this font and this colour as its text colour (window
+    // text, text and button text roles), leaving the rest of its palette.
+    void applyTo(QWidget *widget) const;
+};

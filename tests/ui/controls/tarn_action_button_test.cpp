@@ -1,0 +1,62 @@
+#include "ui/controls/tarn_action_button.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kPink = QColor::fromRgba(0xFFFF437E);
+
+TEST(TarnActionButton, WithoutActionItIsInert) {
+    TarnActionButton button(QStringLiteral("ورود به پنل کاربری"), QStringLiteral("arrow-left"), kPink, 200);
+    button.show();
+    EXPECT_FALSE(button.hasAction());
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.buttonRect().center());
+    EXPECT_EQ(clicks, 0);
+    // Inert does not mean faded: the background is painted as given.
+    const QImage shot = button.grab().toImage();
+    EXPECT_EQ(shot.pixel(button.buttonRect().left() + 20, 4), kPink.rgba());
+}
+
+TEST(TarnActionButton, ClickRunsTheActionOnce) {
+    int runs = 0;
+    TarnActionButton button(QStringLiteral("ساخت حساب"), QString(), kPink, 160, [&] { ++runs; });
+    button.show();
+    EXPECT_TRUE(button.isEnabled());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.buttonRect().center());
+    EXPECT_EQ(runs, 1);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.buttonRect().center());
+    EXPECT_EQ(runs, 2);
+
+    // An action given later makes an inert button live.
+    int later = 0;
+    TarnActionButton inert(QStringLiteral("ادامه"), QString(), kPink, 120);
+    inert.show();
+    inert.setAction([&] { ++later; });
+    QTest::mouseClick(&inert, Qt::LeftButton, {}, inert.buttonRect().center());
+    EXPECT_EQ(later, 1);
+}
+
+TEST(TarnActionButton, GeometryAndPaint) {
+    TarnActionButton button(QStringLiteral("خرید اشتراک"), QStringLiteral("arrow-left"), kPink, 240, [] {});
+    EXPECT_EQ(button.size(), QSize(248, 50)); // the width plus the margin on the left
+    EXPECT_EQ(button.buttonRect(), QRect(8, 0, 240, 50));
+    const QImage shot = button.grab().toImage();
+    // The left margin stays clear, the rounded corner is cut, the body is filled.
+    EXPECT_NE(shot.pixel(3, 25), kPink.rgba());
+    EXPECT_NE(shot.pixel(8, 0), kPink.rgba());
+    EXPECT_EQ(shot.pixel(8 + 4, 25), kPink.rgba());
+    EXPECT_EQ(shot.pixel(8 + 120, 3), kPink.rgba());
+    // White text or icon pixels appear inside.
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 8; x < shot.width(); ++x)
+            white += qRed(shot.pixel(x, y)) > 240 && qGreen(shot.pixel(x, y)) > 240 && qBlue(shot.pixel(x, y)) > 240 ? 1 : 0;
+    EXPECT_GT(white, 50);
+}
+
+} // namespace
