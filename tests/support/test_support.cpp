@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QWidget>
 
 namespace testsupport {
@@ -12,6 +13,8 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        // Outside a running event loop, deleteLater() would never happen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

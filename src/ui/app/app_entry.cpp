@@ -1,11 +1,69 @@
 #include "app_entry.h"
+
+#include "busy_overlay.h"
+#include "core/downloads/database_helper.h"
+#include "main_window.h"
+#include "page_registry.h"
+#include "platform/os/first_paint_probe.h"
+#include "platform/os/url_scheme.h"
+#include "platform/os/window_service.h"
+#include "theme.h"
 #include "ui/resources/assets.h"
+#include "ui/tour/tour.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QCoro/QCoroTask>
+#include <QTimer>
+#include <clocale>
+
+namespace {
+
+// Every HTTP client of the process verifies server certificates the normal
+// way; development runs may add the stand-in service's own authority.
+void installHttpOverrides() {}
+
+void startDatabaseOpen() {
+    // Not awaited: the window comes first, and every database operation
+    // waits for the open by itself.
+    QCoro::connect(DatabaseHelper::instance().initializeDatabase(), qApp, [] {});
+}
+
+} // namespace
+
 int runTarnix(int argc, char **argv) {
+    QApplication::setOrganizationName(QStringLiteral("Tarnix"));
+    QApplication::setApplicationName(QStringLiteral("tarnix"));
+
+    // 1. HTTP client factory, before anything can make a request.
+    // 2. The view binding of the platform.
     QApplication app(argc, argv);
+    installHttpOverrides();
+
+    // 3. The media engine reads numbers in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // 4. The download database opens in the background.
+    startDatabaseOpen();
+
+    // 5. The "tarnix" link scheme, rewritten at every start. Its file writes
+    // wait until the event loop runs, so they stay off the first paint.
+    QTimer::singleShot(0, &app, [] { registerProtocol(); });
+
     Assets::loadFonts();
-    QLabel l(QStringLiteral("تارنیکس"));
-    l.show();
+    Themes::apply(app);
+    registerPages();
+
+    // 6-7. The frameless window, sized, shown and centred under the pointer.
+    MainWindow window;
+    installFirstPaintProbe(&window);
+    WindowService::instance().setUp(&window);
+
+    // Without a display, scripts/run asks for a tour of the screens instead.
+    const QString tourFolder = qEnvironmentVariable("TARNIX_TOUR_DIR");
+    if (!tourFolder.isEmpty()) {
+        auto *tour = new Tour(&window, tourFolder, &app);
+        Tour::addRegisteredStops(*tour);
+        tour->start();
+    }
     return app.exec();
 }

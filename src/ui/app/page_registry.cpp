@@ -1,0 +1,36 @@
+#include "page_registry.h"
+
+#include "starter_app.h"
+#include "ui/navigation/route_navigator.h"
+#include "ui/navigation/route_table.h"
+#include "ui/pages/error/no_internet_page.h"
+#include "ui/tour/tour.h"
+
+namespace {
+
+RouteNavigator *rootNavigator() {
+    StarterApp *root = StarterApp::current();
+    return root ? root->navigator() : nullptr;
+}
+
+void registerTourStops() {
+    Tour::registerStops([](Tour &tour) {
+        tour.add({QStringLiteral("start"), nullptr, [] { return rootNavigator() != nullptr; }});
+        tour.add({QStringLiteral("no-internet"),
+                  [] {
+                      if (RouteNavigator *navigator = rootNavigator())
+                          navigator->pushReplacement(Routes::noInternet);
+                  },
+                  [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      return navigator && navigator->currentName() == Routes::noInternet;
+                  }});
+    });
+}
+
+} // namespace
+
+void registerPages() {
+    RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
+    registerTourStops();
+}

@@ -1,0 +1,64 @@
+#include "platform/os/window_service.h"
+#include "test_support.h"
+#include "ui/app/busy_overlay.h"
+#include "ui/resources/text_scale.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Window, StartsAt1366x768AndNeverShrinksBelowTheMinimum) {
+    EXPECT_EQ(WindowService::minimumSize(), QSize(1266, 712));
+    QWidget window;
+    WindowService::instance().setUp(&window);
+    EXPECT_EQ(window.size(), QSize(1366, 768));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0xFF010102u));
+    // Centred on the screen that holds the pointer.
+    const QRect area = WindowService::screenUnderPointer()->availableGeometry();
+    EXPECT_LE((window.geometry().center() - area.center()).manhattanLength(), 2);
+    window.resize(800, 400);
+    EXPECT_EQ(window.size(), QSize(1266, 712));
+}
+
+TEST(Window, FullScreenToggleIsReported) {
+    QWidget window;
+    WindowService::instance().setUp(&window);
+    bool reported = false;
+    auto connection = QObject::connect(&WindowService::instance(), &WindowService::fullScreenChanged,
+                                       [&](bool on) { reported = on; });
+    WindowService::instance().setFullScreen(true);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reported; }));
+    EXPECT_TRUE(WindowService::instance().isFullScreen());
+    WindowService::instance().setFullScreen(false);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !WindowService::instance().isFullScreen(); }));
+    QObject::disconnect(connection);
+}
+
+TEST(TextScale, SystemSizesAreBoundedTo08And12) {
+    const std::vector<std::pair<double, double>> cases = {
+        {0.5, 0.8}, {0.8, 0.8}, {1.0, 1.0}, {1.15, 1.15}, {1.2, 1.2}, {3.0, 1.2}, {0.0, 1.0}, {-2, 1.0}};
+    for (const auto &[given, expected] : cases)
+        EXPECT_DOUBLE_EQ(TextScale::clamp(given), expected) << given;
+}
+
+TEST(BusyOverlay, LetsPointerInputThrough) {
+    QWidget root;
+    root.resize(400, 300);
+    auto *button = new QPushButton(QStringLiteral("زیر"), &root);
+    button->setGeometry(150, 125, 100, 50);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto *overlay = new BusyOverlay(&root);
+    overlay->setGeometry(root.rect());
+    root.show();
+    overlay->showBusy();
+    ASSERT_TRUE(overlay->isVisible());
+    // A click at the middle of the window, where the overlay's box is drawn.
+    QWidget *target = root.childAt(QPoint(200, 150));
+    EXPECT_EQ(target, button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    overlay->dismiss();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !overlay->isVisible(); }));
+}
