@@ -71,12 +71,6 @@ QRect TarnActionButton::buttonRect() const { return QRect(kLeftMargin, 0, _width
 
 QSize TarnActionButton::sizeHint() const { return {_width + kLeftMargin, kHeight}; }
 
-void TarnActionButton::changeEvent(QEvent *event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::ScreenChangeInternal)
-        _refreshIcon();
-}
-
 void TarnActionButton::focusInEvent(QFocusEvent *event) {
     const Qt::FocusReason reason = event->reason();
     _keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
@@ -92,15 +86,13 @@ void TarnActionButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = buttonRect();
+    if (!_icon.isNull() && !qFuzzyCompare(_icon.devicePixelRatio(), devicePixelRatioF()))
+        _refreshIcon();
 
-    QColor fill = _background;
-    if (isDown())
-        fill = fill.darker(115);
-    else if (underMouse() && hasAction())
-        fill = fill.lighter(108);
+    // The program's theme has no hover or press highlight: the colour stays as given.
     QPainterPath shape;
     shape.addRoundedRect(area, kRadius, kRadius);
-    painter.fillPath(shape, fill);
+    painter.fillPath(shape, _background);
     if (hasFocus() && _keyboardFocus) {
         painter.setPen(QPen(QColor(255, 255, 255, 140), 1.0));
         painter.drawPath(shape);

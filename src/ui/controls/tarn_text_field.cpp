@@ -265,8 +265,13 @@ void TarnTextField::_applyHiddenState() {
     if (_hidden)
         hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData;
     _lineEdit->setInputMethodHints(hints);
-    if (_eye)
-        _eye->setIcon(QIcon(SvgIcon::pixmap(eyeIconAsset(), QSize(kIconSize, kIconSize), devicePixelRatioF())));
+    if (_eye) {
+        // Both densities, so the icon stays sharp on high-density screens.
+        QIcon icon;
+        for (const qreal dpr : {1.0, 2.0})
+            icon.addPixmap(SvgIcon::pixmap(eyeIconAsset(), QSize(kIconSize, kIconSize), dpr));
+        _eye->setIcon(icon);
+    }
 }
 
 QColor TarnTextField::outlineColor() const {
@@ -373,6 +378,8 @@ void TarnTextField::paintEvent(QPaintEvent *) {
     }
 
     if (!_leftIconPixmap.isNull()) {
+        if (!qFuzzyCompare(_leftIconPixmap.devicePixelRatio(), devicePixelRatioF()))
+            _leftIconPixmap = SvgIcon::pixmap(_options.leftIcon, QSize(kIconSize, kIconSize), devicePixelRatioF());
         const int cy = int(box.center().y());
         const QRect iconRect = _logicalToVisual(QRect(kSidePadding, cy - kIconSize / 2, kIconSize, kIconSize));
         painter.drawPixmap(iconRect, _leftIconPixmap);

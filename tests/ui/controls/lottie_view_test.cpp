@@ -62,6 +62,12 @@ TEST(LottieView, AMissingOrBrokenAssetIsReportedNotFatal) {
     missing.show();
     EXPECT_FALSE(missing.isPlaying());
     EXPECT_TRUE(missing.renderFrame(0, QSize(10, 10)).isNull());
+
+    // Not an animation at all.
+    LottieView broken(QStringLiteral("assets/images/logo.svg"), 100);
+    EXPECT_FALSE(broken.isValid());
+    broken.show();
+    EXPECT_FALSE(broken.isPlaying());
 }
 
 } // namespace

@@ -7,6 +7,12 @@ namespace {
 
 const QColor kPink = QColor::fromRgba(0xFFFF437E);
 
+// A pixel of a grabbed picture at logical coordinates (grabs are in device pixels).
+QRgb at(const QImage &shot, int x, int y) {
+    const qreal dpr = shot.devicePixelRatio();
+    return shot.pixel(int(x * dpr), int(y * dpr));
+}
+
 TEST(TarnActionButton, WithoutActionItIsInert) {
     TarnActionButton button(QStringLiteral("ورود به پنل کاربری"), QStringLiteral("arrow-left"), kPink, 200);
     button.show();
@@ -19,7 +25,7 @@ TEST(TarnActionButton, WithoutActionItIsInert) {
     EXPECT_EQ(clicks, 0);
     // Inert does not mean faded: the background is painted as given.
     const QImage shot = button.grab().toImage();
-    EXPECT_EQ(shot.pixel(button.buttonRect().left() + 20, 4), kPink.rgba());
+    EXPECT_EQ(at(shot, button.buttonRect().left() + 20, 4), kPink.rgba());
 }
 
 TEST(TarnActionButton, ClickRunsTheActionOnce) {
@@ -47,14 +53,14 @@ TEST(TarnActionButton, GeometryAndPaint) {
     EXPECT_EQ(button.buttonRect(), QRect(8, 0, 240, 50));
     const QImage shot = button.grab().toImage();
     // The left margin stays clear, the rounded corner is cut, the body is filled.
-    EXPECT_NE(shot.pixel(3, 25), kPink.rgba());
-    EXPECT_NE(shot.pixel(8, 0), kPink.rgba());
-    EXPECT_EQ(shot.pixel(8 + 4, 25), kPink.rgba());
-    EXPECT_EQ(shot.pixel(8 + 120, 3), kPink.rgba());
+    EXPECT_NE(at(shot, 3, 25), kPink.rgba());
+    EXPECT_NE(at(shot, 8, 0), kPink.rgba());
+    EXPECT_EQ(at(shot, 8 + 4, 25), kPink.rgba());
+    EXPECT_EQ(at(shot, 8 + 120, 3), kPink.rgba());
     // White text or icon pixels appear inside.
     int white = 0;
     for (int y = 0; y < shot.height(); ++y)
-        for (int x = 8; x < shot.width(); ++x)
+        for (int x = int(8 * shot.devicePixelRatio()); x < shot.width(); ++x)
             white += qRed(shot.pixel(x, y)) > 240 && qGreen(shot.pixel(x, y)) > 240 && qBlue(shot.pixel(x, y)) > 240 ? 1 : 0;
     EXPECT_GT(white, 50);
 }

@@ -65,6 +65,30 @@ TEST(TarnTextField, HiddenTextToggleShowsAndHidesAndSwapsTheIcon) {
     EXPECT_EQ(field.text(), QStringLiteral("secret"));
 }
 
+int hintPixels(TarnTextField &field) {
+    // Pixels close to the hint's grey inside the editor area.
+    const QImage shot = field.grab(field.editor()->geometry()).toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            count += qAbs(qRed(p) - 0x2F) < 8 && qAbs(qGreen(p) - 0x36) < 8 && qAbs(qBlue(p) - 0x3F) < 8 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST(TarnTextField, HintShowsOnlyWhileEmpty) {
+    TarnTextField field(QStringLiteral("آدرس ایمیل"), QStringLiteral("ایمیل"));
+    field.setStyleSheet(QStringLiteral("background: #010102;"));
+    field.resize(300, TarnTextField::kHeight);
+    field.show();
+    EXPECT_GT(hintPixels(field), 10);
+    field.setText(QStringLiteral("a"));
+    EXPECT_EQ(hintPixels(field), 0);
+    field.setText(QString());
+    EXPECT_GT(hintPixels(field), 10);
+}
+
 TEST(TarnTextField, PlainFieldHasNoEye) {
     TarnTextField field(QStringLiteral("آدرس ایمیل"), QStringLiteral("ایمیل"));
     EXPECT_EQ(field.eyeButton(), nullptr);
