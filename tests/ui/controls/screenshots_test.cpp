@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 #include "ui/controls/custom_style_arrow.h"
 #include "ui/controls/dotted_line.h"
+#include "ui/controls/lottie_view.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
 #include "ui/style/style_constants.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,23 @@ TEST(ControlShots, ButtonsAndTags) {
     expectShot(panel.get(), QStringLiteral("tarn_buttons_and_tags"));
     expectShot(login, QStringLiteral("tarn_action_button"));
     expectShot(tags, QStringLiteral("custom_style_arrow"));
+}
+
+TEST(ControlShots, Animations) {
+    std::unique_ptr<QWidget> panel(darkPanel(600));
+    auto *row = new QHBoxLayout(panel.get());
+    LottieView *views[] = {new LottieView(QStringLiteral("assets/anims/internet.json"), 200),
+                           new LottieView(QStringLiteral("assets/anims/loading.json"), 150),
+                           new LottieView(QStringLiteral("assets/anims/empty.json"), 200)};
+    for (LottieView *view : views)
+        row->addWidget(view);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    // Let each animation move past its first frame.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::all_of(std::begin(views), std::end(views), [](LottieView *v) { return v->currentFrame() >= 5; });
+    }));
+    expectShot(panel.get(), QStringLiteral("lottie_views"));
 }
 
 } // namespace
