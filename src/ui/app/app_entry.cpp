@@ -49,7 +49,6 @@ int runTarnix(int argc, char **argv) {
     // wait until the event loop runs, so they stay off the first paint.
     QTimer::singleShot(0, &app, [] { registerProtocol(); });
 
-    Assets::loadFonts();
     Themes::apply(app);
     registerPages();
 

@@ -34,6 +34,7 @@ QPalette darkTheme() {
 void apply(QApplication &app) {
     app.setPalette(darkTheme());
     app.setLayoutDirection(Qt::RightToLeft);
+    Assets::loadFace(Assets::Face::PersianRegular);
     QFont font(Assets::persianFamily());
     font.setPixelSize(14);
     app.setFont(font);

@@ -6,7 +6,7 @@
 namespace {
 QString g_persian = QStringLiteral("Vazirmatn");
 QString g_titleBar = QStringLiteral("Poppins");
-bool g_loaded = false;
+bool g_loaded[4] = {};
 
 QString registerFont(const QString &resource, const QString &fallback) {
     const int id = QFontDatabase::addApplicationFont(resource);
@@ -25,13 +25,30 @@ QString path(const QString &assetName) {
     return assetName.startsWith(QLatin1String(":/")) ? assetName : QStringLiteral(":/") + assetName;
 }
 
-void loadFonts() {
-    if (g_loaded)
+void loadFace(Face face) {
+    const auto index = static_cast<size_t>(face);
+    if (g_loaded[index])
         return;
-    g_loaded = true;
-    for (const char *weight : {"Light", "Regular", "Bold"})
-        g_persian = registerFont(QStringLiteral(":/fonts/Vazirmatn-%1.ttf").arg(QLatin1String(weight)), g_persian);
-    g_titleBar = registerFont(QStringLiteral(":/fonts/Poppins-Medium.woff"), g_titleBar);
+    g_loaded[index] = true;
+    switch (face) {
+    case Face::PersianLight:
+        g_persian = registerFont(QStringLiteral(":/fonts/Vazirmatn-Light.ttf"), g_persian);
+        break;
+    case Face::PersianRegular:
+        g_persian = registerFont(QStringLiteral(":/fonts/Vazirmatn-Regular.ttf"), g_persian);
+        break;
+    case Face::PersianBold:
+        g_persian = registerFont(QStringLiteral(":/fonts/Vazirmatn-Bold.ttf"), g_persian);
+        break;
+    case Face::TitleBar:
+        g_titleBar = registerFont(QStringLiteral(":/fonts/Poppins-Medium.woff"), g_titleBar);
+        break;
+    }
+}
+
+void loadFonts() {
+    for (Face face : {Face::PersianLight, Face::PersianRegular, Face::PersianBold, Face::TitleBar})
+        loadFace(face);
 }
 
 QString persianFamily() { return g_persian; }

@@ -9,10 +9,14 @@ namespace Assets {
 // Resource path of an asset given by its program name, e.g. "assets/images/home.svg".
 QString path(const QString &assetName);
 
-// Registers the bundled typefaces once; later calls do nothing.
+// The bundled typefaces. Each is registered on first use, so start-up pays
+// only for the faces its first screen draws.
+enum class Face { PersianLight, PersianRegular, PersianBold, TitleBar };
+void loadFace(Face face);
+// Registers every bundled typeface; later calls do nothing.
 void loadFonts();
 
-// Family names of the registered typefaces (valid after loadFonts()).
+// Family names of the bundled typefaces.
 QString persianFamily();
 QString titleBarFamily();
 

@@ -2,22 +2,34 @@
 
 #include "core/format/text_format.h"
 #include "ui/resources/assets.h"
+#include "ui/resources/text_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Sizes follow the user's text size setting, within the program's bounds.
+int scaled(int pixelSize) { return std::max(1, int(std::lround(pixelSize * TextScale::systemFactor()))); }
+} // namespace
 
 QFont StyleConstants::yekan(Yekan weight, int pixelSize) {
-    Assets::loadFonts();
-    QFont font(Assets::persianFamily());
-    font.setPixelSize(pixelSize);
+    QFont font;
     switch (weight) {
     case Yekan::Light:
+        Assets::loadFace(Assets::Face::PersianLight);
         font.setWeight(QFont::Light);
         break;
     case Yekan::Regular:
+        Assets::loadFace(Assets::Face::PersianRegular);
         font.setWeight(QFont::Normal);
         break;
     case Yekan::Bold:
+        Assets::loadFace(Assets::Face::PersianBold);
         font.setWeight(QFont::Bold);
         break;
     }
+    font.setFamily(Assets::persianFamily());
+    font.setPixelSize(scaled(pixelSize));
     return font;
 }
 
@@ -30,9 +42,9 @@ StyleConstants::Yekan StyleConstants::yekanWeight(const QString &roleName) {
 }
 
 QFont StyleConstants::titleBarFont(int pixelSize) {
-    Assets::loadFonts();
+    Assets::loadFace(Assets::Face::TitleBar);
     QFont font(Assets::titleBarFamily());
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(scaled(pixelSize));
     font.setWeight(QFont::Medium);
     return font;
 }
