@@ -36,6 +36,11 @@ QString takeError(GError *error) {
 }
 
 SecretServiceKey::Result lookupOrCreate(const QByteArray &application, GCancellable *cancellable) {
+    // The key is fetched once per process; drop libsecret's cached service
+    // proxy afterwards instead of keeping a bus connection for nothing.
+    struct Disconnect {
+        ~Disconnect() { secret_service_disconnect(); }
+    } disconnect;
     SecretServiceKey::Result result;
     GError *error = nullptr;
     gchar *stored = secret_password_lookup_sync(&kSchema, cancellable, &error, "application",

@@ -5,8 +5,11 @@
 
 #include <QDirIterator>
 #include <QLocalServer>
+#include <QProcess>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 using namespace storetest;
 using testsupport::await;
@@ -190,4 +193,93 @@ TEST_F(SessionTokenTest, ASilentSecretServiceFallsBackToTheKeyFile) {
     EXPECT_EQ(await(helper.getAccessToken()), kToken);
     ASSERT_FALSE(warnings.lines().isEmpty());
     EXPECT_TRUE(warnings.lines().first().startsWith("Secret Service unavailable")) << warnings.lines().first().toStdString();
+}
+
+namespace {
+
+// A private session bus with a running, unlocked Secret Service
+// (gnome-keyring) whose files live under `home`.
+class PrivateSecretService {
+public:
+    explicit PrivateSecretService(const QString &home) {
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted() || !testsupport::waitUntil([&] { return m_bus.canReadLine(); }))
+            return;
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
+        env.insert("HOME", home);
+        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("XDG_RUNTIME_DIR", home + "/run");
+        QDir().mkpath(home + "/run");
+        m_keyring.setProcessEnvironment(env);
+        m_keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+        if (!m_keyring.waitForStarted())
+            return;
+        m_keyring.write("login-password"); // creates and unlocks the login collection
+        m_keyring.closeWriteChannel();
+        m_ready = testsupport::waitUntil([&] {
+            QProcess ask;
+            ask.setProcessEnvironment(env);
+            ask.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
+            return ask.waitForFinished() && ask.readAllStandardOutput().contains("true");
+        });
+    }
+    ~PrivateSecretService() {
+        for (QProcess *p : {&m_keyring, &m_bus}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    PrivateSecretService(const PrivateSecretService &) = delete;
+    PrivateSecretService &operator=(const PrivateSecretService &) = delete;
+
+    bool ready() const { return m_ready; }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_bus;
+    QProcess m_keyring;
+    QString m_address;
+    bool m_ready = false;
+};
+
+} // namespace
+
+TEST_F(SessionTokenTest, TheKeyLivesInTheSecretServiceWhenOneAnswers) {
+    for (const char *tool : {"dbus-daemon", "gnome-keyring-daemon", "dbus-send"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    // GLib keeps one session bus connection per process, and this bus is gone
+    // after the first run.
+    static bool ranInThisProcess = false;
+    if (std::exchange(ranInThisProcess, true))
+        GTEST_SKIP() << "the private session bus can be used once per process";
+    PrivateSecretService service(root + "/keyring-home");
+    ASSERT_TRUE(service.ready());
+
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", service.address().toUtf8());
+    qunsetenv("TARNIX_NO_SECRET_SERVICE");
+    // Generous: only a bound on a service that is known to be up.
+    StoreKeyVault::instance().setSecretServiceTimeout(std::chrono::milliseconds(20000));
+
+    WarningCapture warnings;
+    await(helper.saveNewJwtTokens(kToken, kToken));
+    ASSERT_TRUE(LocalStorageCore::flush());
+    reopen(); // a new process finds the key in the Secret Service again
+    const QString back = await(helper.getAccessToken());
+
+    StoreKeyVault::instance().setSecretServiceTimeout(std::chrono::milliseconds(3000));
+    qputenv("TARNIX_NO_SECRET_SERVICE", "1");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
+    if (previousBus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    EXPECT_EQ(back, kToken);
+    EXPECT_FALSE(QFile::exists(StoreKeyVault::keyFilePath())) << "fell back to the key file";
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+    EXPECT_EQ(filesContaining(testsupport::scratchDir(), kToken.toUtf8()), QStringList());
 }
