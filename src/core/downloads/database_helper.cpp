@@ -1,0 +1,210 @@
+#include "core/downloads/database_helper.h"
+
+#include "core/downloads/database_exception.h"
+#include "core/downloads/sqlite_database.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Kept byte for byte: SQLite stores this text (without "IF NOT EXISTS") in
+// sqlite_master, and other readers of the file compare against it.
+const char *const createTableStatement = "CREATE TABLE IF NOT EXISTS downloads (url TEXT PRIMARY KEY,\n"
+                                         "filePath TEXT NOT NULL,\n"
+                                         "fileName TEXT NOT NULL,\n"
+                                         "isMovie INTEGER NOT NULL,\n"
+                                         "posterURL TEXT NOT NULL,\n"
+                                         "bytesDownloaded INTEGER NOT NULL,\n"
+                                         "totalBytes INTEGER NOT NULL,\n"
+                                         "isPaused INTEGER NOT NULL)";
+
+constexpr int schemaVersion = 1;
+
+const char *const insertStatement =
+    "INSERT OR REPLACE INTO downloads (url, filePath, fileName, isMovie, posterURL, bytesDownloaded, "
+    "totalBytes, isPaused) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+const char *const updateStatement =
+    "UPDATE OR REPLACE downloads SET url = ?, filePath = ?, fileName = ?, isMovie = ?, posterURL = ?, "
+    "bytesDownloaded = ?, totalBytes = ?, isPaused = ? WHERE url = ?";
+
+QString pathOverride;
+std::chrono::milliseconds busyTimeoutSetting = DatabaseHelper::defaultBusyTimeout;
+bool postRoutineAdded = false;
+
+// Binds the record's eight columns, in table order, to parameters 1..8.
+void bindRecord(SqliteStatement &statement, const DownloadTaskModel &record) {
+    int index = 1;
+    for (const auto &[column, value] : record.toMap())
+        statement.bind(index++, value);
+}
+
+} // namespace
+
+DatabaseHelper *DatabaseHelper::_instance = nullptr;
+
+DatabaseHelper &DatabaseHelper::instance() {
+    if (_instance == nullptr) {
+        const QString path = pathOverride.isEmpty() ? defaultDatabasePath() : pathOverride;
+        _instance = new DatabaseHelper(path, busyTimeoutSetting);
+        if (!postRoutineAdded) {
+            // Finish the queued writes and end the worker while the
+            // application object still exists.
+            qAddPostRoutine(&DatabaseHelper::destroyInstance);
+            postRoutineAdded = true;
+        }
+    }
+    return *_instance;
+}
+
+void DatabaseHelper::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+void DatabaseHelper::resetForTesting(const QString &path, std::chrono::milliseconds busyTimeout) {
+    destroyInstance();
+    pathOverride = path;
+    busyTimeoutSetting = busyTimeout;
+}
+
+QString DatabaseHelper::defaultDatabasePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("downloads.db"));
+}
+
+DatabaseHelper::DatabaseHelper(QString path, std::chrono::milliseconds busyTimeout)
+    : _path(std::move(path)), _busyTimeout(busyTimeout) {}
+
+DatabaseHelper::~DatabaseHelper() {
+    // The worker still uses _db until it has drained its queue.
+    _thread.stop();
+}
+
+SqliteDatabase &DatabaseHelper::_database() {
+    if (_db)
+        return *_db;
+
+    const QString folder = QFileInfo(_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw DatabaseException(QStringLiteral("cannot create the folder %1").arg(folder));
+
+    auto db = std::make_unique<SqliteDatabase>(_path);
+    db->setBusyTimeout(_busyTimeout, &_thread.stopping());
+
+    // One commit per downloaded chunk must stay cheap: with a write-ahead log
+    // and synchronous=NORMAL a commit appends to the log without waiting for
+    // the disk, and the file stays consistent after a crash (at worst the
+    // last commits are lost, which the next start recovers from the length
+    // of the partial file). This is also the first read of the file, so a
+    // file that is not a database fails here, before anything is written.
+    const QString mode = db->queryValue(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
+    if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        qWarning().noquote() << "DatabaseHelper: write-ahead log unavailable, journal mode" << mode;
+    db->execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+
+    // Version 0 is a new, empty file: create the table and mark it. Any
+    // other version is used as it is; there is no upgrade step.
+    db->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const qint64 version = db->queryValue(QStringLiteral("PRAGMA user_version")).toLongLong();
+        if (version == 0) {
+            db->execute(QString::fromUtf8(createTableStatement));
+            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        }
+        db->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db->execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseException &) {
+            // The transaction may already be gone; the first failure matters.
+        }
+        throw;
+    }
+
+    _db = std::move(db);
+    ++_openCount;
+    return *_db;
+}
+
+template <typename T>
+std::function<T()> DatabaseHelper::_job(const char *operation, std::function<T(SqliteDatabase &)> work) {
+    return [this, operation, work = std::move(work)]() -> T {
+        QString message;
+        int code = 0;
+        try {
+            return work(_database());
+        } catch (const DatabaseException &error) {
+            message = QString::fromUtf8(error.what());
+            code = error.sqliteCode();
+        } catch (const std::exception &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        const QString text = QStringLiteral("%1 failed: %2 (download database %3)")
+                                 .arg(QString::fromLatin1(operation), message, _path);
+        qWarning().noquote() << "DatabaseHelper:" << text;
+        throw DatabaseException(text, code);
+    };
+}
+
+// The public operations are plain functions that build the piece of work and
+// hand it to this coroutine, which only awaits it. Keeping lambdas, captured
+// records and std::function temporaries out of co_await expressions avoids
+// GCC 12 destroying such temporaries twice.
+template <typename T> QCoro::Task<T> DatabaseHelper::_complete(DatabaseThread::Call<T> call) {
+    co_return co_await call;
+}
+
+QCoro::Task<void> DatabaseHelper::initializeDatabase() {
+    return _complete(_thread.run<void>(_job<void>("initializeDatabase", [](SqliteDatabase &) {})));
+}
+
+QCoro::Task<QList<DownloadTaskModel>> DatabaseHelper::getAllTasks() {
+    return _complete(_thread.run<QList<DownloadTaskModel>>(
+        _job<QList<DownloadTaskModel>>("getAllTasks", [](SqliteDatabase &db) {
+            SqliteStatement statement = db.prepare(QStringLiteral("SELECT * FROM downloads"));
+            QList<DownloadTaskModel> tasks;
+            while (statement.step()) {
+                DownloadTaskMap row;
+                for (int column = 0; column < statement.columnCount(); ++column)
+                    row.append({statement.columnName(column), statement.column(column)});
+                tasks.append(DownloadTaskModel::fromMap(row));
+            }
+            return tasks;
+        })));
+}
+
+QCoro::Task<void> DatabaseHelper::insertTask(DownloadTaskModel record) {
+    return _complete(_thread.run<void>(_job<void>("insertTask", [record](SqliteDatabase &db) {
+        SqliteStatement statement = db.prepare(QString::fromUtf8(insertStatement));
+        bindRecord(statement, record);
+        statement.step();
+    })));
+}
+
+QCoro::Task<void> DatabaseHelper::updateTask(DownloadTaskModel record) {
+    return _complete(_thread.run<void>(_job<void>("updateTask", [record](SqliteDatabase &db) {
+        SqliteStatement statement = db.prepare(QString::fromUtf8(updateStatement));
+        bindRecord(statement, record);
+        statement.bind(9, record.url);
+        statement.step();
+    })));
+}
+
+QCoro::Task<void> DatabaseHelper::deleteTask(QString url) {
+    return _complete(_thread.run<void>(_job<void>("deleteTask", [url](SqliteDatabase &db) {
+        SqliteStatement statement = db.prepare(QStringLiteral("DELETE FROM downloads WHERE url = ?"));
+        statement.bind(1, url);
+        statement.step();
+    })));
+}
+
+QCoro::Task<void> DatabaseHelper::deleteAllTasks() {
+    return _complete(_thread.run<void>(_job<void>("deleteAllTasks", [](SqliteDatabase &db) {
+        db.execute(QStringLiteral("DELETE FROM downloads"));
+    })));
+}
