@@ -5,6 +5,8 @@
 
 #include "build_settings.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -268,6 +270,34 @@ TEST_F(TransportTest, InstallerSignatures) {
     };
     EXPECT_TRUE(verifies("tarnix-setup.sh"));
     EXPECT_FALSE(verifies("tarnix-setup-badsig.sh"));
+}
+
+} // namespace
+
+namespace {
+
+// The generated media (scripts/setup runs devserver/scripts/generate_media)
+// are what the catalogue's addresses point at.
+TEST_F(TransportTest, CatalogueAddressesPointAtGeneratedMedia) {
+    if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v2"))
+        GTEST_SKIP() << "sample media not generated (run scripts/setup)";
+    const QJsonObject title = object(http.postJson(api("single"), R"({"id":"2001"})"));
+    QStringList addresses{title.value("poster").toString(), title.value("cover").toString(),
+                          title.value("trailer_url").toString()};
+    const QJsonObject version =
+        title.value("play_online_series").toArray()[0].toArray()[0].toArray()[2].toObject();
+    for (const char *key : {"url", "en_vtt", "fa_vtt", "aac", "vtt"})
+        addresses << version.value(key).toString();
+    addresses << object(http.get(api("splash"))).value("captcha_url").toString();
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        const HttpAnswer head = http.get(address, {{"Range", "bytes=0-15"}});
+        EXPECT_EQ(head.status, 206);
+        EXPECT_EQ(head.body.size(), 16);
+    }
+    const HttpAnswer captions = http.get(version.value("fa_vtt").toString());
+    EXPECT_TRUE(captions.body.startsWith("WEBVTT"));
+    EXPECT_TRUE(captions.header("content-type").startsWith("text/vtt"));
 }
 
 } // namespace
