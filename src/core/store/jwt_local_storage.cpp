@@ -17,7 +17,8 @@ QCoro::Task<void> JwtLocalStorage::saveRefreshToken(QString token) {
 
 QCoro::Task<QString> JwtLocalStorage::getAccessToken() {
     LocalStorageCore storage = _storage;
-    const nlohmann::ordered_json value = co_await storage.read(QString::fromLatin1(StoreKeys::accessTokenKey));
+    const nlohmann::ordered_json value =
+        co_await storage.read(QString::fromLatin1(StoreKeys::accessTokenKey));
     if (!value.is_string())
         co_return QString();
     co_return QString::fromStdString(value.get<std::string>());

@@ -11,14 +11,18 @@
 
 namespace {
 
-bool isSecret(const QString &key) { return StoreKeys::isSecret(key.toStdString()); }
+bool isSecret(const QString &key) {
+    return StoreKeys::isSecret(key.toStdString());
+}
 
 std::string encode(const QString &key, const nlohmann::ordered_json &value) {
     try {
         return value.dump();
     } catch (const nlohmann::json::exception &) {
         throw StoreException(
-            QStringLiteral("The value for \"%1\" cannot be stored: it holds text that is not valid UTF-8").arg(key).toStdString());
+            QStringLiteral("The value for \"%1\" cannot be stored: it holds text that is not valid UTF-8")
+                .arg(key)
+                .toStdString());
     }
 }
 
@@ -27,12 +31,14 @@ std::string encode(const QString &key, const nlohmann::ordered_json &value) {
 void reportUnreadableToken(const QString &key) {
     static std::set<QString> reported;
     if (reported.insert(key).second)
-        qWarning().noquote() << QStringLiteral("Stored %1 cannot be unprotected; treating it as absent (signed out)").arg(key);
+        qWarning().noquote()
+            << QStringLiteral("Stored %1 cannot be unprotected; treating it as absent (signed out)").arg(key);
 }
 
 // The decoded value of a stored secret entry, or null when it cannot be read back.
 QCoro::Task<nlohmann::ordered_json> readSecret(QString key, std::string stored) {
-    const std::optional<QByteArray> plain = co_await TokenProtector::unprotect(QString::fromStdString(stored));
+    const std::optional<QByteArray> plain =
+        co_await TokenProtector::unprotect(QString::fromStdString(stored));
     if (plain) {
         auto value = nlohmann::ordered_json::parse(plain->begin(), plain->end(), nullptr, false);
         if (!value.is_discarded())
@@ -92,4 +98,6 @@ QCoro::Task<void> LocalStorageCore::clear() {
         throw StoreException("The local store could not be cleared on disk");
 }
 
-bool LocalStorageCore::flush() { return StoreBackend::instance().flush(); }
+bool LocalStorageCore::flush() {
+    return StoreBackend::instance().flush();
+}

@@ -50,7 +50,8 @@ SecretServiceKey::Result lookupOrCreate(const QByteArray &application, GCancella
         return result;
     }
     if (stored) {
-        const auto decoded = QByteArray::fromBase64Encoding(QByteArray(stored), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(QByteArray(stored), QByteArray::AbortOnBase64DecodingErrors);
         secret_password_free(stored);
         if (!decoded || decoded.decoded.size() != KeyFile::keySize) {
             // Someone else's item under our name; leave it untouched.
@@ -65,9 +66,9 @@ SecretServiceKey::Result lookupOrCreate(const QByteArray &application, GCancella
     QByteArray fresh(KeyFile::keySize, Qt::Uninitialized);
     randombytes_buf(fresh.data(), static_cast<size_t>(fresh.size()));
     QByteArray encoded = fresh.toBase64();
-    const gboolean stored_ok =
-        secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, "Tarnix store key", encoded.constData(),
-                                   cancellable, &error, "application", application.constData(), nullptr);
+    const gboolean stored_ok = secret_password_store_sync(
+        &kSchema, SECRET_COLLECTION_DEFAULT, "Tarnix store key", encoded.constData(), cancellable, &error,
+        "application", application.constData(), nullptr);
     sodium_memzero(encoded.data(), static_cast<size_t>(encoded.size()));
     if (!stored_ok || error) {
         sodium_memzero(fresh.data(), static_cast<size_t>(fresh.size()));
@@ -96,7 +97,8 @@ struct Attempt {
 
 } // namespace
 
-SecretServiceKey::Result SecretServiceKey::fetch(const QString &application, std::chrono::milliseconds timeout) {
+SecretServiceKey::Result SecretServiceKey::fetch(const QString &application,
+                                                 std::chrono::milliseconds timeout) {
     if (sodium_init() < 0)
         return {Outcome::Failed, {}, QStringLiteral("libsodium could not be initialised")};
     auto attempt = std::make_shared<Attempt>();

@@ -101,13 +101,15 @@ void StoreBackend::load() {
         // Writing now would destroy the only copy; keep this run in memory.
         std::lock_guard lock(m_mutex);
         m_persistent = false;
-        qWarning().noquote() << QStringLiteral("Local store %1 %2; starting with an empty store that is not saved "
-                                               "in this run, because the file could not be moved aside (%3)")
+        qWarning().noquote() << QStringLiteral(
+                                    "Local store %1 %2; starting with an empty store that is not saved "
+                                    "in this run, because the file could not be moved aside (%3)")
                                     .arg(m_path, problem, moveError);
         return;
     }
-    qWarning().noquote() << QStringLiteral("Local store %1 %2; starting with an empty store, the damaged file is "
-                                           "kept as %3")
+    qWarning().noquote() << QStringLiteral(
+                                "Local store %1 %2; starting with an empty store, the damaged file is "
+                                "kept as %3")
                                 .arg(m_path, problem, aside);
 }
 
@@ -199,7 +201,8 @@ void StoreBackend::writerLoop() {
         QString error;
         const bool ok = StoreFile::writeAtomically(path, bytes, &error);
         if (!ok)
-            qWarning().noquote() << QStringLiteral("Local store could not be written to %1: %2").arg(path, error);
+            qWarning().noquote()
+                << QStringLiteral("Local store could not be written to %1: %2").arg(path, error);
 
         lock.lock();
         m_doneGeneration = std::max(m_doneGeneration, generation);
@@ -207,7 +210,8 @@ void StoreBackend::writerLoop() {
             m_savedGeneration = std::max(m_savedGeneration, generation);
         m_cond.notify_all();
         if (!m_stopping)
-            QMetaObject::invokeMethod(this, [this] { m_settledWaiters.wakeAll(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_settledWaiters.wakeAll(); }, Qt::QueuedConnection);
     }
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 #ifndef Q_OS_WIN
 QString errnoText(const char *step, int err) {
-    return QStringLiteral("%1 failed: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(err)));
+    return QStringLiteral("%1 failed: %2")
+        .arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(err)));
 }
 
 bool writeAll(int fd, const QByteArray &bytes, QString *error) {
@@ -84,7 +85,9 @@ QByteArray writeTemp(const QString &path, const QByteArray &bytes, QString *erro
 
 } // namespace
 
-QString StoreFile::tempPrefix(const QString &path) { return path + QStringLiteral(".tmp-"); }
+QString StoreFile::tempPrefix(const QString &path) {
+    return path + QStringLiteral(".tmp-");
+}
 
 StoreFile::ReadResult StoreFile::readAll(const QString &path) {
     ReadResult result;
@@ -164,7 +167,8 @@ bool StoreFile::writeAtomically(const QString &path, const QByteArray &bytes, QS
 #endif
 }
 
-StoreFile::CreateStatus StoreFile::createExclusive(const QString &path, const QByteArray &bytes, QString *error) {
+StoreFile::CreateStatus StoreFile::createExclusive(const QString &path, const QByteArray &bytes,
+                                                   QString *error) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!ensurePrivateFolder(folder, error))
         return CreateStatus::Failed;

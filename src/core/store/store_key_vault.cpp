@@ -40,13 +40,15 @@ std::optional<QByteArray> resolveKey(const Settings &settings) {
         QString moveError;
         const QString aside = StoreFile::moveAside(settings.keyFile, &moveError);
         if (aside.isEmpty()) {
-            qWarning().noquote() << QStringLiteral("Store key file %1 is unusable (%2) and could not be moved aside "
-                                                   "(%3); session tokens cannot be kept")
+            qWarning().noquote() << QStringLiteral(
+                                        "Store key file %1 is unusable (%2) and could not be moved aside "
+                                        "(%3); session tokens cannot be kept")
                                         .arg(settings.keyFile, error, moveError);
             return std::nullopt;
         }
-        qWarning().noquote() << QStringLiteral("Store key file %1 is unusable (%2); it is kept as %3 and a new key "
-                                               "is made, so the saved session is signed out")
+        qWarning().noquote() << QStringLiteral(
+                                    "Store key file %1 is unusable (%2); it is kept as %3 and a new key "
+                                    "is made, so the saved session is signed out")
                                     .arg(settings.keyFile, error, aside);
         break;
     }
@@ -54,17 +56,20 @@ std::optional<QByteArray> resolveKey(const Settings &settings) {
 
     if (settings.trySecretService) {
         SecretServiceKey::Result found = SecretServiceKey::fetch(settings.application, settings.timeout);
-        if (found.outcome == SecretServiceKey::Outcome::Found || found.outcome == SecretServiceKey::Outcome::Created)
+        if (found.outcome == SecretServiceKey::Outcome::Found ||
+            found.outcome == SecretServiceKey::Outcome::Created)
             return found.key;
-        qWarning().noquote() << QStringLiteral("Secret Service unavailable for the store key (%1); using the key "
-                                               "file %2")
+        qWarning().noquote() << QStringLiteral(
+                                    "Secret Service unavailable for the store key (%1); using the key "
+                                    "file %2")
                                     .arg(found.error, settings.keyFile);
     }
 
     if (KeyFile::createOrLoad(settings.keyFile, &key, &error))
         return key;
-    qWarning().noquote() << QStringLiteral("Store key file %1 could not be created (%2); session tokens cannot be "
-                                           "kept")
+    qWarning().noquote() << QStringLiteral(
+                                "Store key file %1 could not be created (%2); session tokens cannot be "
+                                "kept")
                                 .arg(settings.keyFile, error);
     return std::nullopt;
 }
@@ -89,7 +94,9 @@ QString StoreKeyVault::keyFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/store.key");
 }
 
-void StoreKeyVault::setSecretServiceTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+void StoreKeyVault::setSecretServiceTimeout(std::chrono::milliseconds timeout) {
+    m_timeout = timeout;
+}
 
 QCoro::Task<std::optional<QByteArray>> StoreKeyVault::key() {
     if (m_state == State::Idle)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include "core/store/store_wait_list.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>

@@ -14,5 +14,7 @@ inline constexpr const char *inAppDownload = "inAppDownload";
 
 namespace StoreKeys {
 // The entries that hold a secret and are protected at rest.
-inline bool isSecret(std::string_view key) { return key == accessTokenKey || key == refreshTokenKey; }
+inline bool isSecret(std::string_view key) {
+    return key == accessTokenKey || key == refreshTokenKey;
+}
 } // namespace StoreKeys

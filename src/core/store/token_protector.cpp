@@ -43,11 +43,13 @@ QCoro::Task<QString> TokenProtector::protect(QByteArray plain) {
     const std::optional<QByteArray> key = co_await StoreKeyVault::instance().key();
     if (!key)
         throw StoreException("The session token could not be protected: no store key is available");
-    QByteArray box(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(),
+    QByteArray box(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) +
+                       plain.size(),
                    Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(plain.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(plain.constData()),
                           static_cast<unsigned long long>(plain.size()), nonce,
                           reinterpret_cast<const unsigned char *>(key->constData()));
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
@@ -58,13 +60,14 @@ QCoro::Task<QString> TokenProtector::protect(QByteArray plain) {
 QCoro::Task<std::optional<QByteArray>> TokenProtector::unprotect(QString stored) {
     if (!stored.startsWith(kPrefix))
         co_return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         co_return std::nullopt;
     const QByteArray &blob = decoded.decoded;
 #ifdef Q_OS_WIN
-    DATA_BLOB in{static_cast<DWORD>(blob.size()), reinterpret_cast<BYTE *>(const_cast<char *>(blob.constData()))};
+    DATA_BLOB in{static_cast<DWORD>(blob.size()),
+                 reinterpret_cast<BYTE *>(const_cast<char *>(blob.constData()))};
     DATA_BLOB extra = entropy();
     DATA_BLOB out{0, nullptr};
     if (!CryptUnprotectData(&in, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
@@ -82,9 +85,10 @@ QCoro::Task<std::optional<QByteArray>> TokenProtector::unprotect(QString stored)
         co_return std::nullopt;
     const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
     QByteArray plain(blob.size() - overhead, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(blob.size()) - crypto_secretbox_NONCEBYTES, nonce,
-                                   reinterpret_cast<const unsigned char *>(key->constData())) != 0)
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(blob.size()) - crypto_secretbox_NONCEBYTES,
+                                   nonce, reinterpret_cast<const unsigned char *>(key->constData())) != 0)
         co_return std::nullopt;
     co_return plain;
 #endif

@@ -11,12 +11,18 @@ using testsupport::await;
 namespace {
 
 const char *kind(const Json &v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "boolean";
-    if (v.is_number_integer()) return "integer";
-    if (v.is_number_float()) return "float";
-    if (v.is_string()) return "text";
-    if (v.is_array()) return "array";
+    if (v.is_null())
+        return "null";
+    if (v.is_boolean())
+        return "boolean";
+    if (v.is_number_integer())
+        return "integer";
+    if (v.is_number_float())
+        return "float";
+    if (v.is_string())
+        return "text";
+    if (v.is_array())
+        return "array";
     return "object";
 }
 
@@ -113,13 +119,15 @@ TEST_F(StoreTest, AFailedDiskWriteKeepsTheValueInMemoryAndFailsClear) {
     EXPECT_FALSE(LocalStorageCore::flush());
     EXPECT_THROW(std::rethrow_exception(errorOf(store.clear())), StoreException);
     ASSERT_FALSE(warnings.lines().isEmpty());
-    EXPECT_TRUE(warnings.lines().first().startsWith("Local store could not be written")) << warnings.lines().first().toStdString();
+    EXPECT_TRUE(warnings.lines().first().startsWith("Local store could not be written"))
+        << warnings.lines().first().toStdString();
 }
 
 TEST_F(StoreTest, AValueWithoutJsonFormIsRejectedAndNothingChanges) {
     await(store.save(StoreKeys::downloadPath, "/ok"));
-    EXPECT_THROW(std::rethrow_exception(errorOf(store.save(StoreKeys::downloadPath, std::string("bad \xff byte")))),
-                 StoreException);
+    EXPECT_THROW(
+        std::rethrow_exception(errorOf(store.save(StoreKeys::downloadPath, std::string("bad \xff byte")))),
+        StoreException);
     EXPECT_EQ(await(store.read(StoreKeys::downloadPath)), "/ok");
 }
 
@@ -159,7 +167,8 @@ TEST_F(StoreTest, DamagedStoreFileStartsEmptyAndIsKeptAside) {
         EXPECT_TRUE(await(store.read(StoreKeys::userID)).is_null());
         EXPECT_FALSE(await(store.exist(StoreKeys::appURL)));
         ASSERT_EQ(warnings.lines().size(), 1);
-        EXPECT_TRUE(warnings.lines().first().startsWith("Local store ")) << warnings.lines().first().toStdString();
+        EXPECT_TRUE(warnings.lines().first().startsWith("Local store "))
+            << warnings.lines().first().toStdString();
         EXPECT_FALSE(warnings.lines().first().contains("plain-secret-XYZ"));
 
         const QDir folder = QFileInfo(storePath()).absoluteDir();

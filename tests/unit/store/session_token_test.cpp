@@ -192,7 +192,8 @@ TEST_F(SessionTokenTest, ASilentSecretServiceFallsBackToTheKeyFile) {
     EXPECT_TRUE(QFile::exists(StoreKeyVault::keyFilePath()));
     EXPECT_EQ(await(helper.getAccessToken()), kToken);
     ASSERT_FALSE(warnings.lines().isEmpty());
-    EXPECT_TRUE(warnings.lines().first().startsWith("Secret Service unavailable")) << warnings.lines().first().toStdString();
+    EXPECT_TRUE(warnings.lines().first().startsWith("Secret Service unavailable"))
+        << warnings.lines().first().toStdString();
 }
 
 namespace {

@@ -20,7 +20,10 @@ using Json = nlohmann::ordered_json;
 // Collects diagnostic lines while alive.
 class WarningCapture {
 public:
-    WarningCapture() { s_lines.clear(); s_previous = qInstallMessageHandler(&WarningCapture::handle); }
+    WarningCapture() {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&WarningCapture::handle);
+    }
     ~WarningCapture() { qInstallMessageHandler(s_previous); }
     WarningCapture(const WarningCapture &) = delete;
     WarningCapture &operator=(const WarningCapture &) = delete;
