@@ -101,7 +101,7 @@ void StoreKeyVault::setSecretServiceTimeout(std::chrono::milliseconds timeout) {
 QCoro::Task<std::optional<QByteArray>> StoreKeyVault::key() {
     if (m_state == State::Idle)
         startResolving();
-    while (m_state != State::Ready)
+    if (m_state == State::Resolving)
         co_await m_waiters.wait();
     // A copy: QCoro 0.8 moves from a non-const lvalue given to co_return,
     // which would empty the cached key.
@@ -124,10 +124,15 @@ void StoreKeyVault::startResolving() {
     m_thread = QThread::create([settings, result] { *result = resolveKey(settings); });
     connect(m_thread, &QThread::finished, this, [this, result] {
         m_key = std::move(*result);
-        m_state = State::Ready;
         m_thread->deleteLater();
         m_thread = nullptr;
+        // Waiters get the outcome either way; a failure (disk full, folder
+        // not writable) is tried again by the next use instead of lasting
+        // for the whole run.
+        m_state = State::Ready;
         m_waiters.wakeAll();
+        if (!m_key)
+            m_state = State::Idle;
     });
     m_thread->start();
 }

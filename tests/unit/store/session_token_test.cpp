@@ -1,5 +1,6 @@
 #include "core/store/jwt_local_storage.h"
 #include "core/store/jwt_token_helper.h"
+#include "core/store/store_exception.h"
 #include "core/store/store_keys.h"
 #include "store_fixture.h"
 
@@ -283,4 +284,20 @@ TEST_F(SessionTokenTest, TheKeyLivesInTheSecretServiceWhenOneAnswers) {
     EXPECT_FALSE(QFile::exists(StoreKeyVault::keyFilePath())) << "fell back to the key file";
     EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
     EXPECT_EQ(filesContaining(testsupport::scratchDir(), kToken.toUtf8()), QStringList());
+}
+
+TEST_F(SessionTokenTest, WithoutAKeyTokensAreRefusedUntilOneCanBeMade) {
+    writeFile(root + "/data", "not a folder"); // the key file cannot be created
+    {
+        WarningCapture warnings;
+        EXPECT_THROW(std::rethrow_exception(errorOf(helper.saveNewJwtTokens(kToken, kToken))),
+                     StoreException);
+        EXPECT_FALSE(await(helper.existJwtToken()));
+        ASSERT_FALSE(warnings.lines().isEmpty());
+        EXPECT_TRUE(warnings.lines().first().startsWith("Store key file"))
+            << warnings.lines().first().toStdString();
+    }
+    QFile::remove(root + "/data");
+    await(helper.saveNewJwtTokens(kToken, kToken)); // the next use tries again
+    EXPECT_EQ(await(helper.getAccessToken()), kToken);
 }
