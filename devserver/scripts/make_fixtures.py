@@ -275,7 +275,7 @@ movies = [t for t in titles if t["type"] == "movie"]
 series = [t for t in titles if t["type"] == "series"]
 splash = {
     "dl_url": f"{API}/installer/tarnix-setup.sh",
-    "version": "16",
+    "version": "15",  # the program's own build: no update offer (tests raise it via /__control/patch)
     "onlineplay_interval": 30,
     "new_notification": 0,
     "updated_series": [summary(t) for t in series[:2]],

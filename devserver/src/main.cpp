@@ -144,6 +144,26 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
                 spec.contains("ttl") && spec["ttl"].is_number_integer() ? spec["ttl"].get<int64_t>() : 3600;
             controlAnswer(res, 200, json{{"link", signedLink(context, spec["url"].get<std::string>(), ttl)}});
         });
+    // Changes top-level keys of one fixture for the rest of the run (until
+    // reset): {"fixture": "splash", "set": {"version": "16"}}; null removes a key.
+    server.Post("/__control/patch", [&context, parseBody](const httplib::Request &req,
+                                                          httplib::Response &res) {
+        const json spec = parseBody(req);
+        if (!spec.is_object() || !spec.contains("fixture") || !spec["fixture"].is_string() ||
+            !spec.contains("set") || !spec["set"].is_object())
+            return controlAnswer(res, 400, json{{"error", "fixture (text) and set (object) are required"}});
+        std::lock_guard lock(context.state.mutex);
+        json &fixture = context.state.fixtures[spec["fixture"].get<std::string>()];
+        if (!fixture.is_object())
+            return controlAnswer(res, 400, json{{"error", "no such fixture object"}});
+        for (const auto &[key, value] : spec["set"].items()) {
+            if (value.is_null())
+                fixture.erase(key);
+            else
+                fixture[key] = value;
+        }
+        controlAnswer(res, 200, json{{"stat", "ok"}});
+    });
     // Ends sessions on the server side: one token, or every session.
     server.Post("/__control/revoke",
                 [&context, parseBody](const httplib::Request &req, httplib::Response &res) {
@@ -171,6 +191,9 @@ void configure(httplib::Server &server, ServerContext &context) {
         res.set_content(json{{"stat", "error"}, {"error_message", "خطای سرور! مجدد امتحان نمایید"}}.dump(),
                         "application/json; charset=utf-8");
     });
+    // Enough workers for the program's parallel connections (images, API,
+    // downloads) even while keep-alive connections hold theirs.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_keep_alive_max_count(1000);
     server.set_payload_max_length(8 << 20);
     server.set_tcp_nodelay(true);

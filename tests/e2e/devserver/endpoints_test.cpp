@@ -365,6 +365,14 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
     for (const char *type : {"view", "genre", "week", "series", "movie"})
         EXPECT_TRUE(types.contains(type)) << type;
     EXPECT_EQ(QUrl(splash.value("dl_url").toString()).path(), "/installer/tarnix-setup.sh");
+    // The program's own build by default (no update offer); a test can raise it.
+    EXPECT_EQ(splash.value("version").toString(), "15");
+    server->control("patch", {{"fixture", "splash"},
+                              {"set", QJsonObject{{"version", "16"}, {"menu", QJsonValue::Null}}}});
+    const QJsonObject patched = call("splash", {}, 200, true);
+    EXPECT_EQ(patched.value("version").toString(), "16");
+    EXPECT_FALSE(patched.contains("menu"));
+    EXPECT_TRUE(server->control("patch", {{"fixture", "splash"}}).contains("error"));
 
     const QJsonObject series = okCall("single", {{"id", "2001"}});
     EXPECT_EQ(series.value("play_online_series").toArray().size(), 2);
