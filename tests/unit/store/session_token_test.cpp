@@ -301,3 +301,26 @@ TEST_F(SessionTokenTest, WithoutAKeyTokensAreRefusedUntilOneCanBeMade) {
     await(helper.saveNewJwtTokens(kToken, kToken)); // the next use tries again
     EXPECT_EQ(await(helper.getAccessToken()), kToken);
 }
+
+TEST_F(SessionTokenTest, DamagedKeyFileIsKeptAsideAndReplaced) {
+    await(helper.saveNewJwtTokens(kToken, kToken));
+    ASSERT_TRUE(LocalStorageCore::flush());
+    QFile::remove(StoreKeyVault::keyFilePath());
+    writeFile(StoreKeyVault::keyFilePath(), "short");
+    reopen();
+
+    WarningCapture warnings;
+    EXPECT_FALSE(await(helper.existJwtToken())); // signed out, not garbage
+    const QDir folder = QFileInfo(StoreKeyVault::keyFilePath()).absoluteDir();
+    const QStringList aside = folder.entryList({"store.key.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(folder.filePath(aside.first())), "short");
+    EXPECT_EQ(QFileInfo(StoreKeyVault::keyFilePath()).size(), 32);
+    ASSERT_FALSE(warnings.lines().isEmpty());
+    EXPECT_TRUE(warnings.lines().first().startsWith("Store key file"))
+        << warnings.lines().first().toStdString();
+
+    await(helper.saveNewJwtTokens("next", "next"));
+    reopen();
+    EXPECT_EQ(await(helper.getAccessToken()), "next");
+}
