@@ -50,7 +50,8 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
     const std::string text = call.text("text"), type = call.text("type"), genre = call.text("genre"),
                       country = call.text("country"), language = call.text("language"),
                       people = call.text("people_id"), collection = call.text("collection_id"),
-                      list = call.text("list_id"), seriesStatus = call.text("series_status");
+                      list = call.text("list_id"), seriesStatus = call.text("series_status"),
+                      age = call.text("age"), network = call.text("network");
     const int64_t yearFrom = call.integer("year_from", 0), yearTo = call.integer("year_to", 9999);
     const double imdbMin = static_cast<double>(call.integer("imdb", 0));
     std::vector<int> listMembers;
@@ -75,6 +76,10 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
         if (!country.empty() && country != "0" && !hasKey(t["country"], country))
             continue;
         if (!language.empty() && language != "0" && !hasKey(t["language"], language))
+            continue;
+        if (!age.empty() && age != "0" && !hasKey(t["age"], age))
+            continue;
+        if (!network.empty() && network != "0" && !hasKey(t["network"], network))
             continue;
         if (!people.empty() && !hasPerson(t, people))
             continue;
@@ -518,8 +523,7 @@ ApiResult mark(ServerContext &c, ApiCall &call) {
         marks.insert(marks.begin(), id);
     else
         marks.erase(it);
-    return ok(json{{"is_mark", added ? 1 : 0},
-                   {"message", added ? "به لیست تماشا اضافه شد" : "از لیست تماشا حذف شد"}});
+    return ok(json{{"mark", added}, {"message", added ? "به لیست تماشا اضافه شد" : "از لیست تماشا حذف شد"}});
 }
 
 } // namespace

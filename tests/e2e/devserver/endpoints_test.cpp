@@ -419,6 +419,8 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
     }
     EXPECT_EQ(okCall("search", {{"text", "nosferatu"}}).value("found").toInt(), 1);
     EXPECT_EQ(okCall("search", {{"people_id", "1"}}).value("found").toInt(), 1); // F. W. Murnau
+    EXPECT_EQ(okCall("search", {{"network", "1"}}).value("found").toInt(), 3);   // the sample series
+    EXPECT_EQ(okCall("search", {{"year_from", "1925"}, {"year_to", "1925"}}).value("found").toInt(), 4);
 }
 
 TEST_F(EndpointsTest, AccountFlows) {
@@ -516,10 +518,10 @@ TEST_F(EndpointsTest, AccountFlows) {
 
 TEST_F(EndpointsTest, UserStateRoundTrips) {
     // Watchlist toggles.
-    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("is_mark").toInt(), 1);
+    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("mark"), QJsonValue(true));
     EXPECT_EQ(okCall("single", {{"id", "1005"}}).value("is_mark").toInt(), 1);
     EXPECT_EQ(okCall("user_marks").value("list").toArray().size(), 1);
-    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("is_mark").toInt(), 0);
+    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("mark"), QJsonValue(false));
     EXPECT_EQ(okCall("user_marks").value("list").toArray().size(), 0);
 
     // Rating replaces the vote count text.
