@@ -28,8 +28,11 @@ const char *const insertStatement =
     "INSERT OR REPLACE INTO downloads (url, filePath, fileName, isMovie, posterURL, bytesDownloaded, "
     "totalBytes, isPaused) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
+// The row is found by its url, so writing the url again would change nothing
+// but would make SQLite rewrite the primary-key index entry on every chunk;
+// the other seven columns are written from the record.
 const char *const updateStatement =
-    "UPDATE OR REPLACE downloads SET url = ?, filePath = ?, fileName = ?, isMovie = ?, posterURL = ?, "
+    "UPDATE OR REPLACE downloads SET filePath = ?, fileName = ?, isMovie = ?, posterURL = ?, "
     "bytesDownloaded = ?, totalBytes = ?, isPaused = ? WHERE url = ?";
 
 QString pathOverride;
@@ -180,17 +183,27 @@ QCoro::Task<QList<DownloadTaskModel>> DatabaseHelper::getAllTasks() {
 
 QCoro::Task<void> DatabaseHelper::insertTask(DownloadTaskModel record) {
     return _complete(_thread.run<void>(_job<void>("insertTask", [record](SqliteDatabase &db) {
-        SqliteStatement statement = db.prepare(QString::fromUtf8(insertStatement));
+        SqliteStatement &statement = db.cached(insertStatement);
         bindRecord(statement, record);
         statement.step();
     })));
 }
 
 QCoro::Task<void> DatabaseHelper::updateTask(DownloadTaskModel record) {
-    return _complete(_thread.run<void>(_job<void>("updateTask", [record](SqliteDatabase &db) {
-        SqliteStatement statement = db.prepare(QString::fromUtf8(updateStatement));
-        bindRecord(statement, record);
-        statement.bind(9, record.url);
+    // The queue rewrites a running download's row after every chunk without
+    // waiting. An update that is still waiting behind other work when the
+    // next one for the same row arrives is replaced by it, so a slow disk or
+    // a lock held by another program cannot pile up thousands of stale
+    // writes; the newest values are written all the same.
+    std::string key = "updateTask\n" + record.url.toStdString();
+    return _complete(_thread.runMerging(std::move(key), _job<void>("updateTask", [record](SqliteDatabase &db) {
+        SqliteStatement &statement = db.cached(updateStatement);
+        int index = 1;
+        for (const auto &[column, value] : record.toMap()) {
+            if (column != QLatin1String("url"))
+                statement.bind(index++, value);
+        }
+        statement.bind(index, record.url);
         statement.step();
     })));
 }

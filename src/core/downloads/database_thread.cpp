@@ -10,14 +10,35 @@ DatabaseThread::DatabaseThread() : _worker([this] { loop(); }) {}
 
 DatabaseThread::~DatabaseThread() { stop(); }
 
-void DatabaseThread::post(std::function<void()> job) {
+std::shared_ptr<DatabaseThread::Pending> DatabaseThread::submit(std::function<void()> work, std::string mergeKey,
+                                                                std::coroutine_handle<> waiter) {
+    std::shared_ptr<Pending> pending;
     {
         std::lock_guard lock(_mutex);
-        if (_closed)
-            throw DatabaseException(QStringLiteral("the download database is shutting down"));
-        _jobs.push_back(std::move(job));
+        if (_closed) {
+            pending = std::make_shared<Pending>();
+            pending->error = std::make_exception_ptr(
+                DatabaseException(QStringLiteral("the download database is shutting down")));
+        } else if (!mergeKey.empty() && !_queue.empty() && _queue.back()->mergeKey == mergeKey) {
+            // Still in the queue, so the worker has not taken it: its work
+            // has not started and can be replaced.
+            pending = _queue.back();
+            pending->work = std::move(work);
+            pending->waiters.push_back(waiter);
+            return pending;
+        } else {
+            pending = std::make_shared<Pending>();
+            pending->work = std::move(work);
+            pending->mergeKey = std::move(mergeKey);
+            pending->waiters.push_back(waiter);
+            _queue.push_back(pending);
+        }
     }
-    _wake.notify_one();
+    if (pending->error)
+        resumeOnViewThread({waiter});
+    else
+        _wake.notify_one();
+    return pending;
 }
 
 void DatabaseThread::stop() {
@@ -33,30 +54,35 @@ void DatabaseThread::stop() {
 
 void DatabaseThread::loop() {
     for (;;) {
-        std::function<void()> job;
+        std::shared_ptr<Pending> pending;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _closed || !_jobs.empty(); });
-            if (_jobs.empty())
+            _wake.wait(lock, [this] { return _closed || !_queue.empty(); });
+            if (_queue.empty())
                 return; // closed and drained
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            pending = std::move(_queue.front());
+            _queue.pop_front();
         }
-        // Jobs handed over through run() keep their own exceptions; anything
-        // else escaping must not take the whole process down with the thread.
+        // Taken out of the queue under the lock: nobody merges into it any
+        // more, so its work and waiters are now the worker's alone.
         try {
-            job();
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "DatabaseThread: unexpected failure:" << error.what();
+            pending->work();
         } catch (...) {
-            qWarning().noquote() << "DatabaseThread: unexpected failure";
+            pending->error = std::current_exception();
         }
+        resumeOnViewThread(std::move(pending->waiters));
     }
 }
 
-void DatabaseThread::resumeOnViewThread(std::coroutine_handle<> coroutine) {
+void DatabaseThread::resumeOnViewThread(std::vector<std::coroutine_handle<>> waiters) {
     QCoreApplication *app = QCoreApplication::instance();
     if (app == nullptr)
         return; // the process is ending; nobody is left to continue
-    QMetaObject::invokeMethod(app, [coroutine] { coroutine.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [waiters = std::move(waiters)] {
+            for (std::coroutine_handle<> waiter : waiters)
+                waiter.resume();
+        },
+        Qt::QueuedConnection);
 }

@@ -22,8 +22,9 @@ SqliteDatabase::SqliteDatabase(const QString &path) : _path(path) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
-    // close_v2 defers the close until statements still alive are finalised,
-    // so the order in which owners are destroyed cannot leak the handle.
+    _cache.clear();
+    // close_v2 defers the close until statements still alive elsewhere are
+    // finalised, so the order in which owners are destroyed cannot leak it.
     sqlite3_close_v2(_db);
 }
 
@@ -38,6 +39,14 @@ void SqliteDatabase::execute(const QString &sql) {
 }
 
 SqliteStatement SqliteDatabase::prepare(const QString &sql) { return SqliteStatement(_db, sql); }
+
+SqliteStatement &SqliteDatabase::cached(const char *sql) {
+    auto found = _cache.find(sql);
+    if (found == _cache.end())
+        found = _cache.emplace(sql, SqliteStatement(_db, QString::fromUtf8(sql))).first;
+    found->second.reset();
+    return found->second;
+}
 
 QVariant SqliteDatabase::queryValue(const QString &sql) {
     SqliteStatement statement = prepare(sql);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <string>
 
 struct sqlite3;
 
@@ -29,6 +31,11 @@ public:
     // Compiles one statement. Values are always bound as parameters.
     SqliteStatement prepare(const QString &sql);
 
+    // A statement compiled once and kept with the connection for statements
+    // that run very often (one write per downloaded chunk); handed out reset,
+    // with no values bound. It must run to its end before it is used again.
+    SqliteStatement &cached(const char *sql);
+
     // Runs a statement without parameters and returns the first column of
     // its first row (e.g. "PRAGMA user_version"); invalid when no row.
     QVariant queryValue(const QString &sql);
@@ -49,6 +56,7 @@ private:
 
     sqlite3 *_db = nullptr;
     QString _path;
+    std::map<std::string, SqliteStatement> _cache;
     std::chrono::milliseconds _busyTimeout{0};
     const std::atomic<bool> *_abort = nullptr;
     std::chrono::steady_clock::time_point _busySince;

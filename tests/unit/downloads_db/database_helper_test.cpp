@@ -229,6 +229,27 @@ TEST_F(DatabaseHelperTest, UpdateRewritesTheRowOfItsUrlAndNeverCreatesOne) {
     EXPECT_EQ(await(db().getAllTasks()), (QList<DownloadTaskModel>{progressed, record("https://a.test/2.mkv")}));
 }
 
+TEST_F(DatabaseHelperTest, WritesIssuedWithoutWaitingApplyInTheOrderIssued) {
+    await(db().initializeDatabase());
+    // As the queue does: progress updates, a delete and a fresh insert of the
+    // same address, none of them awaited.
+    std::vector<QCoro::Task<void>> writes;
+    for (qint64 done = 1; done <= 50; ++done)
+        writes.push_back(db().updateTask(record("https://a.test/1.mkv", done, 100)));
+    writes.push_back(db().insertTask(record("https://a.test/1.mkv", 0, 0)));
+    for (qint64 done = 1; done <= 30; ++done)
+        writes.push_back(db().updateTask(record("https://a.test/1.mkv", done, 60)));
+    writes.push_back(db().deleteTask(QStringLiteral("https://a.test/1.mkv")));
+    writes.push_back(db().updateTask(record("https://a.test/1.mkv", 59, 60))); // row gone: no effect
+    writes.push_back(db().insertTask(record("https://a.test/2.mkv", 0, 0)));
+    writes.push_back(db().updateTask(record("https://a.test/2.mkv", 7, 9)));
+    writes.push_back(db().updateTask(record("https://a.test/2.mkv", 8, 9)));
+
+    EXPECT_EQ(await(db().getAllTasks()), QList<DownloadTaskModel>{record("https://a.test/2.mkv", 8, 9)});
+    for (QCoro::Task<void> &write : writes)
+        await(std::move(write)); // every caller completes
+}
+
 TEST_F(DatabaseHelperTest, DeleteRemovesOneRowAndDeleteAllEmptiesTheTable) {
     for (const char *url : {"https://a.test/1.mkv", "https://a.test/2.mkv", "https://a.test/3.mkv"})
         await(db().insertTask(record(url)));
