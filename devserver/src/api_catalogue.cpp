@@ -375,7 +375,8 @@ ApiResult top(ServerContext &c, ApiCall &call) {
     } else {
         return refused("نوع فهرست نامعتبر است");
     }
-    return ok(pageOf(list, call.page(), 20));
+    return ok(pageOf(list, call.page(),
+                     static_cast<int>(std::clamp<int64_t>(call.integer("per_page", 25), 1, 250))));
 }
 
 ApiResult terms(ServerContext &c, ApiCall &) {

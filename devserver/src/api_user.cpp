@@ -506,7 +506,8 @@ json permission(ServerContext &c, ApiCall &call) {
     const int limit = fixtureObject(c, "service").value("request_limit", 3);
     if (openRequests(c, call.userId) >= limit)
         return json{{"form", false},
-                    {"form_error", "تا بررسی درخواست‌های قبلی نمی‌توانید درخواست تازه ثبت "
+                    {"form_error", "تا بررسی درخواست‌های قبلی نمی‌توانید درخواست تازه "
+                                   "ثبت "
                                    "کنید"}};
     return json{{"form", true}, {"form_error", ""}};
 }

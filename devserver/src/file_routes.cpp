@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <iostream>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace devserver {
@@ -42,12 +43,15 @@ std::optional<std::string> localFile(ServerContext &context, const std::string &
         const std::string dir = context.options.stateDir + "/blobs";
         ::mkdir(dir.c_str(), 0755);
         const std::string file = dir + "/" + digits + ".bin";
+        // One writer at a time; requests for the same blob wait for it.
+        static std::mutex creation;
+        std::lock_guard lock(creation);
         if (!fileExists(file)) {
             // Deterministic content, so a resumed download can be compared byte by byte.
             std::string bytes(static_cast<size_t>(size), '\0');
             for (int64_t i = 0; i < size; ++i)
                 bytes[static_cast<size_t>(i)] = static_cast<char>((i * 31 + i / 251) & 0xFF);
-            const std::string temp = file + ".tmp" + std::to_string(::getpid());
+            const std::string temp = file + ".tmp";
             if (!writeFile(temp, bytes) || std::rename(temp.c_str(), file.c_str()) != 0)
                 return std::nullopt;
         }
