@@ -7,6 +7,15 @@
 
 namespace testsupport {
 
+namespace detail {
+void spinUntil(const bool &done) {
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+} // namespace detail
+
 bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
     while (!predicate()) {

@@ -2,6 +2,7 @@
 
 #include "busy_overlay.h"
 #include "core/downloads/database_helper.h"
+#include "locale_setup.h"
 #include "main_window.h"
 #include "page_registry.h"
 #include "platform/os/first_paint_probe.h"
@@ -49,6 +50,7 @@ int runTarnix(int argc, char **argv) {
     // wait until the event loop runs, so they stay off the first paint.
     QTimer::singleShot(0, &app, [] { registerProtocol(); });
 
+    LocaleSetup::install(app);
     Themes::apply(app);
     registerPages();
 

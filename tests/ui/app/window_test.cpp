@@ -1,9 +1,13 @@
 #include "platform/os/window_service.h"
 #include "test_support.h"
 #include "ui/app/busy_overlay.h"
+#include "ui/app/locale_setup.h"
 #include "ui/resources/text_scale.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include "ui/controls/custom_scroll_behavior.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -61,4 +65,28 @@ TEST(BusyOverlay, LetsPointerInputThrough) {
     EXPECT_EQ(clicks, 1);
     overlay->dismiss();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !overlay->isVisible(); }));
+}
+
+TEST(Locale, EveryDeviceLanguageResolvesToPersian) {
+    for (const char *device : {"fa", "FA", "en", "de", "iw", "he", "ar", ""})
+        EXPECT_EQ(LocaleSetup::resolve(QString::fromLatin1(device)), QStringLiteral("fa")) << device;
+    EXPECT_EQ(LocaleSetup::canonicalLanguage("iw"), "he");
+    EXPECT_EQ(LocaleSetup::canonicalLanguage("in"), "id");
+}
+
+TEST(ScrollBehavior, ListsCanBeDraggedWithTheMouse) {
+    QScrollArea area;
+    auto *content = new QWidget;
+    content->setFixedSize(300, 3000);
+    area.setWidget(content);
+    area.resize(300, 300);
+    MyCustomScrollBehavior::apply(&area);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QWidget *viewport = area.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(150, 250));
+    for (int y = 240; y >= 50; y -= 10)
+        QTest::mouseMove(viewport, QPoint(150, y), 10);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(150, 50));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return area.verticalScrollBar()->value() > 0; }));
 }
