@@ -91,6 +91,14 @@ FILMS = [
      "میلیونری عجیب به پنج مهمان پیشنهاد می‌کند اگر شبی را در خانه‌ای جن‌زده بمانند، پولی هنگفت بگیرند."),
     ("gullivers-travels", "Gulliver's Travels", "سفرهای گالیور", 1939, ["Dave Fleischer"], ["Lanny Ross", "Jessica Dragonette", "Pinto Colvig"], [1], [1], 76, [16, 10, 2, 17], "6.3",
      "گالیور پس از غرق شدن کشتی به سرزمین لی‌لی‌پوت می‌رسد که دو پادشاهش بر سر یک آواز در آستانه‌ی جنگ‌اند."),
+    ("reefer-madness", "Reefer Madness", "جنون ماری‌جوانا", 1936, ["Louis J. Gasnier"], ["Dorothy Short", "Kenneth Craig", "Lillian Miles"], [1], [1], 66, [1], "3.8",
+     "مدیر یک دبیرستان برای والدین داستان چند نوجوان را تعریف می‌کند که زندگی‌شان با مواد مخدر از هم می‌پاشد."),
+    ("the-stranger", "The Stranger", "بیگانه", 1946, ["Orson Welles"], ["Edward G. Robinson", "Loretta Young", "Orson Welles"], [1], [1], 95, [6, 1, 8], "7.3",
+     "مأموری در شهری کوچک در کانکتیکت به دنبال جنایتکار جنگی نازی‌ای است که با هویتی تازه معلم شده است."),
+    ("kansas-city-confidential", "Kansas City Confidential", "محرمانه‌ی کانزاس سیتی", 1952, ["Phil Karlson"], ["John Payne", "Coleen Gray", "Preston Foster"], [1], [1], 99, [5, 6], "7.1",
+     "راننده‌ای که به ناحق متهم به سرقت از بانک شده، تا مکزیک به دنبال سارقان نقاب‌دار می‌رود."),
+    ("nothing-sacred", "Nothing Sacred", "هیچ چیز مقدس نیست", 1937, ["William A. Wellman"], ["Carole Lombard", "Fredric March", "Charles Winninger"], [1], [1], 77, [2, 7], "6.7",
+     "خبرنگاری زنی روستایی را که گمان می‌رود بیماری کشنده دارد به نیویورک می‌آورد و او را به چهره‌ی شهر بدل می‌کند."),
 ]
 
 # Invented sample series: slug, title_en, title_fa, year, creators, cast, countries, languages, genres, plot, seasons (episode counts), special episodes
@@ -259,7 +267,8 @@ person_list = [{"id": pid, "name": name, "image": f"{API}/media/people/{pid}.jpg
                                         "Emma Danieli", "Marion Byron", "Bessie Love", "Luana Anders",
                                         "Eleanor Parker", "Kim Novak", "Joan Bennett", "Madeleine Carroll",
                                         "Lucie Mannheim", "Barbara Stanwyck", "Jennifer Jones", "Gina Lollobrigida",
-                                        "Carol Ohmart", "Jessica Dragonette", "Ida Lupino", "Sample Actor B",
+                                        "Carol Ohmart", "Jessica Dragonette", "Dorothy Short", "Lillian Miles",
+                                        "Loretta Young", "Coleen Gray", "Carole Lombard", "Ida Lupino", "Sample Actor B",
                                         "Sample Actor E", "Sample Voice B") else 1}
                for name, pid in sorted(people.items(), key=lambda x: x[1])]
 

@@ -279,7 +279,7 @@ namespace {
 // The generated media (scripts/setup runs devserver/scripts/generate_media)
 // are what the catalogue's addresses point at.
 TEST_F(TransportTest, CatalogueAddressesPointAtGeneratedMedia) {
-    if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v2"))
+    if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v3"))
         GTEST_SKIP() << "sample media not generated (run scripts/setup)";
     const QJsonObject title = object(http.postJson(api("single"), R"({"id":"2001"})"));
     QStringList addresses{title.value("poster").toString(), title.value("cover").toString(),
