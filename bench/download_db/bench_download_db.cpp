@@ -41,9 +41,9 @@ double threadCpuMs() {
 }
 
 struct Timing {
-    double wallMs = -1;      // first byte to the last record written
-    double viewCpuMs = -1;   // CPU the view thread spent in the chunk loop
-    double loopWallMs = -1;  // the chunk loop alone, before waiting for the last record
+    double wallMs = -1;     // first byte to the last record written
+    double viewCpuMs = -1;  // CPU the view thread spent in the chunk loop
+    double loopWallMs = -1; // the chunk loop alone, before waiting for the last record
 };
 
 // One transfer of `total` bytes into `path`. The record is written after
@@ -136,8 +136,8 @@ int main(int argc, char **argv) {
         const double issued = double(timer.nsecsElapsed()) / 1e3;
         QCoro::waitFor(std::move(opening));
         const double opened = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("open (%s file): view thread %.1f us to issue, open finished after %.2f ms\n", label, issued,
-                    opened);
+        std::printf("open (%s file): view thread %.1f us to issue, open finished after %.2f ms\n", label,
+                    issued, opened);
     }
 
     DownloadTaskModel record;
@@ -147,7 +147,8 @@ int main(int argc, char **argv) {
     record.posterURL = QStringLiteral("https://img.example.test/p.jpg");
     QCoro::waitFor(DatabaseHelper::instance().insertTask(record));
 
-    std::printf("\n%lld MiB in %lld chunks of 64 KiB, median of 5 runs each (interleaved)\n", mebibytes, chunks);
+    std::printf("\n%lld MiB in %lld chunks of 64 KiB, median of 5 runs each (interleaved)\n", mebibytes,
+                chunks);
     const Recording modes[] = {Recording::None, Recording::AwaitEachUpdate, Recording::FireAndForget};
     std::vector<double> times[3];
     std::vector<double> cpu[3];
@@ -163,11 +164,12 @@ int main(int argc, char **argv) {
     }
     const double base = median(times[0]);
     const double baseCpu = median(cpu[0]);
-    std::printf("  %-42s %9s     %-7s %-22s %s\n", "", "time", "ratio", "overhead", "view-thread CPU per chunk");
+    std::printf("  %-42s %9s     %-7s %-22s %s\n", "", "time", "ratio", "overhead",
+                "view-thread CPU per chunk");
     for (int m = 0; m < 3; ++m) {
         const double t = median(times[m]);
-        std::printf("  %-42s %9.1f ms  %.3f  %+7.2f %% (%+6.1f us/chunk)  %+6.2f us\n", name(modes[m]), t, t / base,
-                    (t - base) / base * 100.0, (t - base) * 1000.0 / double(chunks),
+        std::printf("  %-42s %9.1f ms  %.3f  %+7.2f %% (%+6.1f us/chunk)  %+6.2f us\n", name(modes[m]), t,
+                    t / base, (t - base) / base * 100.0, (t - base) * 1000.0 / double(chunks),
                     (median(cpu[m]) - baseCpu) * 1000.0 / double(chunks));
     }
     std::printf("  (not awaited: chunk loop %.1f ms, then %.1f ms until the last record was written)\n",
@@ -176,8 +178,9 @@ int main(int argc, char **argv) {
     // the same per-chunk cost against 64 KiB arriving at 100 Mbit/s.
     const double chunkAtNetworkUs = double(chunkSize) * 8.0 / 100e6 * 1e6;
     const double perChunk = (median(times[2]) - base) * 1000.0 / double(chunks);
-    std::printf("  at 100 Mbit/s a chunk takes %.0f us: not-awaited recording costs %.2f %% of the transfer\n",
-                chunkAtNetworkUs, perChunk / chunkAtNetworkUs * 100.0);
+    std::printf(
+        "  at 100 Mbit/s a chunk takes %.0f us: not-awaited recording costs %.2f %% of the transfer\n",
+        chunkAtNetworkUs, perChunk / chunkAtNetworkUs * 100.0);
     QFile::remove(filePath);
 
     // Why the write-ahead log: one commit per chunk in each journal setting.
@@ -187,8 +190,8 @@ int main(int argc, char **argv) {
     const double wal = commitCost(rawPath, "WAL", "NORMAL", commits);
     std::printf("\none commit per chunk (%d commits):\n", commits);
     std::printf("  journal DELETE, synchronous FULL (SQLite default) %8.4f ms per commit\n", rollback);
-    std::printf("  journal WAL, synchronous NORMAL (used)            %8.4f ms per commit  (%.0fx cheaper)\n", wal,
-                rollback / wal);
+    std::printf("  journal WAL, synchronous NORMAL (used)            %8.4f ms per commit  (%.0fx cheaper)\n",
+                wal, rollback / wal);
 
     DatabaseHelper::resetForTesting();
     return 0;

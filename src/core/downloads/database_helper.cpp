@@ -196,16 +196,17 @@ QCoro::Task<void> DatabaseHelper::updateTask(DownloadTaskModel record) {
     // a lock held by another program cannot pile up thousands of stale
     // writes; the newest values are written all the same.
     std::string key = "updateTask\n" + record.url.toStdString();
-    return _complete(_thread.runMerging(std::move(key), _job<void>("updateTask", [record](SqliteDatabase &db) {
-        SqliteStatement &statement = db.cached(updateStatement);
-        int index = 1;
-        for (const auto &[column, value] : record.toMap()) {
-            if (column != QLatin1String("url"))
-                statement.bind(index++, value);
-        }
-        statement.bind(index, record.url);
-        statement.step();
-    })));
+    return _complete(
+        _thread.runMerging(std::move(key), _job<void>("updateTask", [record](SqliteDatabase &db) {
+                               SqliteStatement &statement = db.cached(updateStatement);
+                               int index = 1;
+                               for (const auto &[column, value] : record.toMap()) {
+                                   if (column != QLatin1String("url"))
+                                       statement.bind(index++, value);
+                               }
+                               statement.bind(index, record.url);
+                               statement.step();
+                           })));
 }
 
 QCoro::Task<void> DatabaseHelper::deleteTask(QString url) {
@@ -217,7 +218,6 @@ QCoro::Task<void> DatabaseHelper::deleteTask(QString url) {
 }
 
 QCoro::Task<void> DatabaseHelper::deleteAllTasks() {
-    return _complete(_thread.run<void>(_job<void>("deleteAllTasks", [](SqliteDatabase &db) {
-        db.execute(QStringLiteral("DELETE FROM downloads"));
-    })));
+    return _complete(_thread.run<void>(_job<void>(
+        "deleteAllTasks", [](SqliteDatabase &db) { db.execute(QStringLiteral("DELETE FROM downloads")); })));
 }

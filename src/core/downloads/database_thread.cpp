@@ -8,10 +8,12 @@
 
 DatabaseThread::DatabaseThread() : _worker([this] { loop(); }) {}
 
-DatabaseThread::~DatabaseThread() { stop(); }
+DatabaseThread::~DatabaseThread() {
+    stop();
+}
 
-std::shared_ptr<DatabaseThread::Pending> DatabaseThread::submit(std::function<void()> work, std::string mergeKey,
-                                                                std::coroutine_handle<> waiter) {
+std::shared_ptr<DatabaseThread::Pending>
+DatabaseThread::submit(std::function<void()> work, std::string mergeKey, std::coroutine_handle<> waiter) {
     std::shared_ptr<Pending> pending;
     {
         std::lock_guard lock(_mutex);

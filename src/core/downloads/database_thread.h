@@ -63,7 +63,7 @@ private:
     // Queues the work, or merges it into the last queued work (see
     // runMerging); returns the entry the caller now waits for.
     std::shared_ptr<Pending> submit(std::function<void()> work, std::string mergeKey,
-                                     std::coroutine_handle<> waiter);
+                                    std::coroutine_handle<> waiter);
     void loop();
     static void resumeOnViewThread(std::vector<std::coroutine_handle<>> waiters);
 

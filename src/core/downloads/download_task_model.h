@@ -23,14 +23,14 @@ public:
 // The stored form of one download: what the queue needs to rebuild the
 // transfer at the next start and what the downloads list shows.
 struct DownloadTaskModel {
-    QString url;            // resolved address; identity of the download
-    QString filePath;       // download folder + "/" + fileName
-    QString fileName;       // name on disk, shown in the list
-    bool isMovie = false;   // a movie (true) or an episode of a series (false)
-    QString posterURL;      // poster shown beside the file
+    QString url;          // resolved address; identity of the download
+    QString filePath;     // download folder + "/" + fileName
+    QString fileName;     // name on disk, shown in the list
+    bool isMovie = false; // a movie (true) or an episode of a series (false)
+    QString posterURL;    // poster shown beside the file
     qint64 bytesDownloaded = 0;
-    qint64 totalBytes = 0;  // 0 when the server gave no size
-    bool isPaused = false;  // the user paused it
+    qint64 totalBytes = 0; // 0 when the server gave no size
+    bool isPaused = false; // the user paused it
 
     // The row for this record: keys "url", "filePath", "fileName", "isMovie",
     // "posterURL", "bytesDownloaded", "totalBytes", "isPaused" in this order;

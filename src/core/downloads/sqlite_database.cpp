@@ -13,7 +13,8 @@ SqliteDatabase::SqliteDatabase(const QString &path) : _path(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &_db, flags, nullptr);
     if (code != SQLITE_OK) {
-        const QString message = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(code));
+        const QString message =
+            _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close_v2(_db);
         _db = nullptr;
         throw DatabaseException(message, code & 0xff);
@@ -38,7 +39,9 @@ void SqliteDatabase::execute(const QString &sql) {
     }
 }
 
-SqliteStatement SqliteDatabase::prepare(const QString &sql) { return SqliteStatement(_db, sql); }
+SqliteStatement SqliteDatabase::prepare(const QString &sql) {
+    return SqliteStatement(_db, sql);
+}
 
 SqliteStatement &SqliteDatabase::cached(const char *sql) {
     auto found = _cache.find(sql);
@@ -80,4 +83,6 @@ int SqliteDatabase::onBusy(void *data, int attempt) {
     return 1;
 }
 
-qint64 SqliteDatabase::changes() const { return sqlite3_changes64(_db); }
+qint64 SqliteDatabase::changes() const {
+    return sqlite3_changes64(_db);
+}

@@ -17,7 +17,9 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : _db(db) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(_stmt); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(_stmt);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : _db(std::exchange(other._db, nullptr)), _stmt(std::exchange(other._stmt, nullptr)) {}
@@ -60,9 +62,9 @@ void SqliteStatement::bind(int index, const QVariant &value) {
             break;
         }
         default:
-            throw DatabaseException(QStringLiteral("cannot store a value of type %1")
-                                        .arg(QString::fromLatin1(value.typeName())),
-                                    SQLITE_MISMATCH);
+            throw DatabaseException(
+                QStringLiteral("cannot store a value of type %1").arg(QString::fromLatin1(value.typeName())),
+                SQLITE_MISMATCH);
         }
     }
     if (code != SQLITE_OK)
@@ -87,7 +89,9 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(_stmt);
 }
 
-int SqliteStatement::columnCount() const { return sqlite3_column_count(_stmt); }
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(_stmt);
+}
 
 QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(_stmt, column));

@@ -10,11 +10,9 @@
 #include <exception>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
-#include <sqlite3.h>
-
-
 
 namespace {
 
@@ -128,10 +126,11 @@ class WarningCounter {
 public:
     WarningCounter() {
         _count = 0;
-        _previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtWarningMsg && text.startsWith(QStringLiteral("DatabaseHelper:")))
-                ++_count;
-        });
+        _previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg && text.startsWith(QStringLiteral("DatabaseHelper:")))
+                    ++_count;
+            });
     }
     ~WarningCounter() { qInstallMessageHandler(_previous); }
     int count() const { return _count; }
@@ -179,8 +178,7 @@ TEST_F(DatabaseHelperTest, FreshInstallCreatesTheFileWithTheTableAndVersion1) {
 
     RawConnection raw(expected);
     EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table'"), Texts{"downloads"});
-    EXPECT_EQ(raw.column("SELECT sql FROM sqlite_master WHERE name = 'downloads'"),
-              Texts{storedSchema});
+    EXPECT_EQ(raw.column("SELECT sql FROM sqlite_master WHERE name = 'downloads'"), Texts{storedSchema});
     EXPECT_EQ(raw.column("PRAGMA user_version"), Texts{"1"});
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), Texts{"wal"});
 }
@@ -201,7 +199,8 @@ TEST_F(DatabaseHelperTest, RecordsRoundTripAndASecondInsertOfTheSameUrlReplacesT
     first.filePath = QStringLiteral("/home/u/") + first.fileName;
     await(db().insertTask(first));
     await(db().insertTask(record("https://a.test/other.mkv")));
-    EXPECT_EQ(await(db().getAllTasks()), (QList<DownloadTaskModel>{first, record("https://a.test/other.mkv")}));
+    EXPECT_EQ(await(db().getAllTasks()),
+              (QList<DownloadTaskModel>{first, record("https://a.test/other.mkv")}));
 
     DownloadTaskModel newer = first;
     newer.bytesDownloaded = 6'000'000'000LL;
@@ -226,7 +225,8 @@ TEST_F(DatabaseHelperTest, UpdateRewritesTheRowOfItsUrlAndNeverCreatesOne) {
     await(db().updateTask(progressed));
     await(db().updateTask(record("https://a.test/gone.mkv", 1, 2)));
 
-    EXPECT_EQ(await(db().getAllTasks()), (QList<DownloadTaskModel>{progressed, record("https://a.test/2.mkv")}));
+    EXPECT_EQ(await(db().getAllTasks()),
+              (QList<DownloadTaskModel>{progressed, record("https://a.test/2.mkv")}));
 }
 
 TEST_F(DatabaseHelperTest, WritesIssuedWithoutWaitingApplyInTheOrderIssued) {
@@ -261,7 +261,8 @@ TEST_F(DatabaseHelperTest, DeleteRemovesOneRowAndDeleteAllEmptiesTheTable) {
 
     await(db().deleteAllTasks());
     EXPECT_TRUE(await(db().getAllTasks()).isEmpty());
-    EXPECT_EQ(RawConnection(_path).column("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), Texts{"1"});
+    EXPECT_EQ(RawConnection(_path).column("SELECT count(*) FROM sqlite_master WHERE type = 'table'"),
+              Texts{"1"});
 }
 
 TEST_F(DatabaseHelperTest, ValuesAreBoundAsParametersNotPastedIntoSql) {
@@ -303,7 +304,8 @@ TEST_F(DatabaseHelperTest, ADamagedRowFailsTheWholeReadAndKeepsTheRows) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("getAllTasks failed: "))) << qPrintable(message);
     EXPECT_TRUE(message.contains(QStringLiteral("\"bytesDownloaded\""))) << qPrintable(message);
     EXPECT_EQ(warnings.count(), 1);
-    EXPECT_EQ(raw.column("SELECT url FROM downloads ORDER BY rowid"), (Texts{"https://a.test/good.mkv", "bad"}));
+    EXPECT_EQ(raw.column("SELECT url FROM downloads ORDER BY rowid"),
+              (Texts{"https://a.test/good.mkv", "bad"}));
 }
 
 TEST_F(DatabaseHelperTest, OperationsIssuedBeforeTheStartupOpenFinishedShareItsConnection) {
@@ -386,7 +388,8 @@ TEST_F(DatabaseHelperTest, AWriteWhileAnotherConnectionHoldsTheWriteLockFailsAnd
 
     WarningCounter warnings;
     const QString writing = failureOf(db().updateTask(record("https://a.test/1.mkv", 5, 10)));
-    EXPECT_TRUE(writing.startsWith(QStringLiteral("updateTask failed: database is locked"))) << qPrintable(writing);
+    EXPECT_TRUE(writing.startsWith(QStringLiteral("updateTask failed: database is locked")))
+        << qPrintable(writing);
     EXPECT_EQ(warnings.count(), 1);
     // Readers are not blocked by a writer in write-ahead-log mode.
     EXPECT_EQ(await(db().getAllTasks()), QList<DownloadTaskModel>{record("https://a.test/1.mkv", 1, 10)});
@@ -395,4 +398,28 @@ TEST_F(DatabaseHelperTest, AWriteWhileAnotherConnectionHoldsTheWriteLockFailsAnd
     await(db().updateTask(record("https://a.test/1.mkv", 5, 10)));
     EXPECT_EQ(await(db().getAllTasks()).size(), 2);
     EXPECT_TRUE(await(db().getAllTasks()).contains(record("https://a.test/1.mkv", 5, 10)));
+}
+
+TEST_F(DatabaseHelperTest, ShuttingDownDoesNotWaitOnAnotherProgramsLock) {
+    // A busy time-out far longer than the test's own time limit: only giving
+    // up on shutdown lets this test finish.
+    DatabaseHelper::resetForTesting(_path, std::chrono::hours(1));
+    await(db().insertTask(record("https://a.test/1.mkv", 1, 10)));
+    RawConnection other(_path);
+    other.exec("BEGIN EXCLUSIVE");
+
+    QCoro::Task<Outcome<bool>> writing = settle(db().updateTask(record("https://a.test/1.mkv", 2, 10)));
+    DatabaseHelper::resetForTesting(_path, std::chrono::milliseconds(50)); // as at process exit
+    const Outcome<bool> outcome = testsupport::await(std::move(writing));
+    ASSERT_TRUE(outcome.error);
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const DatabaseException &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith(QStringLiteral("updateTask failed: database is locked")))
+            << error.what();
+    }
+
+    other.exec("ROLLBACK");
+    EXPECT_EQ(await(db().getAllTasks()), QList<DownloadTaskModel>{record("https://a.test/1.mkv", 1, 10)});
 }

@@ -127,13 +127,11 @@ TEST(DownloadTaskModel, LoadsAsPausedWhenPausedOrWhenTheCountsAreEqual) {
         bool expected;
     };
     const Case cases[] = {
-        {false, 0, 0, true},          // added but never sized
-        {false, 1500, 1500, true},    // finished
-        {true, 1500, 1500, true},
-        {true, 100, 1500, true},      // paused by the user
-        {false, 100, 1500, false},    // interrupted: queued again
-        {false, 0, 1500, false},
-        {false, 1600, 1500, false},   // only equality counts
+        {false, 0, 0, true},                                   // added but never sized
+        {false, 1500, 1500, true},                             // finished
+        {true, 1500, 1500, true},  {true, 100, 1500, true},    // paused by the user
+        {false, 100, 1500, false},                             // interrupted: queued again
+        {false, 0, 1500, false},   {false, 1600, 1500, false}, // only equality counts
     };
     for (const Case &c : cases) {
         DownloadTaskModel model = sampleRecord();
