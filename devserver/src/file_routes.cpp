@@ -201,6 +201,38 @@ void installFileRoutes(httplib::Server &server, ServerContext &context) {
         res.set_redirect(req.target, 302);
     });
 
+    // The web pages the program opens in the browser: the site, the sign-up
+    // page of referrals and the payment page of a plan.
+    auto page = [](const std::string &title, const std::string &text) {
+        return "<!doctype html><html lang=\"fa\" dir=\"rtl\"><head><meta charset=\"utf-8\"><title>" + title +
+               "</title></head><body "
+               "style=\"font-family:sans-serif;background:#0b0f14;color:#fff;padding:48px\"><h1>" +
+               title + "</h1><p>" + text + "</p></body></html>";
+    };
+    server.Get("/", [page](const httplib::Request &, httplib::Response &res) {
+        sendBytes(
+            res,
+            page("تارنیکس (نمونه)", "سایت نمونه‌ی سرویس آزمایشی تارنیکس."),
+            "text/html; charset=utf-8");
+    });
+    auto signUp = [page](const httplib::Request &req, httplib::Response &res) {
+        const std::string code = req.get_param_value("ref");
+        std::string safe;
+        for (char ch : code) {
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                safe += ch;
+        }
+        sendBytes(res, page("ثبت نام در تارنیکس (نمونه)", "کد معرف: " + safe), "text/html; charset=utf-8");
+    };
+    server.Get("/sign-up/", signUp);
+    server.Get("/affiliate/signup", signUp);
+    server.Get("/pay/", [page](const httplib::Request &, httplib::Response &res) {
+        sendBytes(res,
+                  page("درگاه پرداخت (نمونه)",
+                       "این درگاه نمونه است و پرداختی انجام نمی‌دهد."),
+                  "text/html; charset=utf-8");
+    });
+
     // Files that need the session token as a bearer token.
     server.Get(R"(/protected/(.+))", [&context](const httplib::Request &req, httplib::Response &res) {
         const std::string header = req.get_header_value("Authorization");

@@ -301,3 +301,19 @@ TEST_F(TransportTest, CatalogueAddressesPointAtGeneratedMedia) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransportTest, WebPagesTheProgramOpensInTheBrowser) {
+    for (const char *path : {"", "sign-up/?ref=DEMO7", "affiliate/signup", "pay/?plan=3"}) {
+        SCOPED_TRACE(path);
+        const HttpAnswer page = http.get(file(path));
+        EXPECT_EQ(page.status, 200);
+        EXPECT_TRUE(page.header("content-type").startsWith("text/html"));
+    }
+    // The referral code is shown, never markup from the address.
+    const HttpAnswer hostile = http.get(file("sign-up/?ref=%3Cscript%3Ex%3C/script%3E"));
+    EXPECT_FALSE(hostile.body.contains("<script>"));
+}
+
+} // namespace
