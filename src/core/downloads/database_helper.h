@@ -31,6 +31,8 @@ public:
     // How long an operation waits for a lock held by another connection.
     static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
 
+    // The process's instance (created on first use); use it from the view
+    // thread only.
     static DatabaseHelper &instance();
 
     // Opens (creating when needed) the database and keeps the connection.
@@ -46,7 +48,9 @@ public:
     QCoro::Task<void> insertTask(DownloadTaskModel record);
 
     // Rewrites all columns of the row whose url is the record's url; when that
-    // row is gone nothing changes (no row is created).
+    // row is gone nothing changes (no row is created). An update that is still
+    // waiting behind other work when the next update of the same row arrives
+    // is replaced by it; both callers complete once the newer one is written.
     QCoro::Task<void> updateTask(DownloadTaskModel record);
 
     QCoro::Task<void> deleteTask(QString url);

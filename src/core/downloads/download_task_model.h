@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/downloads/download_task_format_error.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
-#include <stdexcept>
 #include <utility>
 
 // One row of the downloads table as an ordered list of (column name, value).
@@ -12,13 +13,6 @@
 // integer and text apart: integers are qint64, texts are QString, exactly as
 // SQLite hands them back (a NULL comes back as an invalid QVariant).
 using DownloadTaskMap = QList<std::pair<QString, QVariant>>;
-
-// Thrown by DownloadTaskModel::fromMap when a row does not have the shape of a
-// download record (a missing column, text where an integer belongs, ...).
-class DownloadTaskFormatError : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
 
 // The stored form of one download: what the queue needs to rebuild the
 // transfer at the next start and what the downloads list shows.
