@@ -72,43 +72,7 @@ DownloadTaskModel record(const QString &url, qint64 done = 0, qint64 total = 0) 
     return model;
 }
 
-// QCoro's waitFor never returns when the awaited coroutine throws, so the
-// outcome is caught inside a coroutine and rethrown here, where GoogleTest
-// sees it.
-template <typename T> struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-template <typename T> QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task) {
-    Outcome<T> outcome;
-    try {
-        outcome.value.emplace(co_await task);
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
-QCoro::Task<Outcome<bool>> settle(QCoro::Task<void> task) {
-    Outcome<bool> outcome;
-    try {
-        co_await task;
-        outcome.value = true;
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
-
-template <typename T> T await(QCoro::Task<T> &&task) {
-    Outcome<T> outcome = testsupport::await(settle(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    return std::move(*outcome.value);
-}
-void await(QCoro::Task<void> &&task) {
-    if (std::exception_ptr error = testsupport::await(settle(std::move(task))).error)
-        std::rethrow_exception(error);
-}
+using testsupport::await;
 
 // The message of the DatabaseException the task ends with; empty when it
 // completes (any other failure escapes to the test).
@@ -408,17 +372,11 @@ TEST_F(DatabaseHelperTest, ShuttingDownDoesNotWaitOnAnotherProgramsLock) {
     RawConnection other(_path);
     other.exec("BEGIN EXCLUSIVE");
 
-    QCoro::Task<Outcome<bool>> writing = settle(db().updateTask(record("https://a.test/1.mkv", 2, 10)));
+    QCoro::Task<void> writing = db().updateTask(record("https://a.test/1.mkv", 2, 10));
     DatabaseHelper::resetForTesting(_path, std::chrono::milliseconds(50)); // as at process exit
-    const Outcome<bool> outcome = testsupport::await(std::move(writing));
-    ASSERT_TRUE(outcome.error);
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const DatabaseException &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what())
-                        .startsWith(QStringLiteral("updateTask failed: database is locked")))
-            << error.what();
-    }
+    const QString failure = failureOf(std::move(writing));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("updateTask failed: database is locked")))
+        << qPrintable(failure);
 
     other.exec("ROLLBACK");
     EXPECT_EQ(await(db().getAllTasks()), QList<DownloadTaskModel>{record("https://a.test/1.mkv", 1, 10)});
