@@ -149,10 +149,12 @@ for i, (slug, en, fa, year, directors, cast, countries, langs, minutes, genres, 
     versions = [{"link": media(slug, f"{q}.mp4"), "dub": "1", "quality": q,
                  "sub_en": media(slug, "en.vtt"), "sub": media(slug, "fa.vtt"),
                  "acc": media(slug, "dub.m4a"), "vcc": media(slug, "dub_fa.vtt")} for q in ("480", "720", "1080")]
-    dl_item = lambda q, size: {"season": "", "quality": q, "count": "1", "size": size, "description": "نسخه‌ی نمونه",
-                               "dub": "", "sub": "فارسی", "sound": "", "subtype": "softsub", "sample": media(slug, "trailer.mp4"),
-                               "encoder": "Tarnix", "tag": "", "url": "{{link:/media/titles/" + slug + "/" + q + ".mp4}}",
-                               "episodes": []}
+    def dl_item(q, size, dub="", sub="1", sound=""):
+        file = q.split()[0]
+        return {"season": "", "quality": q, "count": "1", "size": size, "description": "نسخه‌ی نمونه",
+                "dub": dub, "sub": sub, "sound": sound, "subtype": "softsub" if sub == "1" else "",
+                "sample": media(slug, "trailer.mp4"), "encoder": "Tarnix", "tag": "",
+                "url": "{{link:/media/titles/" + slug + "/" + file + ".mp4}}", "episodes": []}
     titles.append({
         "id": tid, "imdb_rate": imdb, "title_en": en, "title": f"دانلود فیلم {fa}", "release": str(year),
         "dub": 1, "sub": 1, "type": "movie", "star_rate": f"{min(10.0, float(imdb) + 0.3):.1f}", "onlineplay": 1,
@@ -168,10 +170,13 @@ for i, (slug, en, fa, year, directors, cast, countries, langs, minutes, genres, 
         "title_fa": fa, "imdb_250_movie": 0, "imdb_250_series": 0, "oscar": False, "oscar_text": "",
         "genre": genre_list(genres), "related": [], "collection": [], "country": age_list(countries, COUNTRIES),
         "dl": {"movie": {
+            "empty": {"tag-text": "", "title": "نسخه‌ی بدون زیرنویس", "icon": "", "color": "#FFFFFF",
+                      "items": [dl_item("720", "530 MB", sub="")]},
             "sub": {"tag-text": "زیرنویس", "title": "نسخه‌ی زیرنویس فارسی", "icon": "subtitle", "color": "#34C36D",
-                    "items": [dl_item("480", "210 MB"), dl_item("720", "540 MB"), dl_item("1080", "1.2 GB")]},
+                    "items": [dl_item("480", "210 MB"), dl_item("720", "540 MB"), dl_item("1080", "1.2 GB"),
+                              dl_item("1080 10bit", "1.6 GB")]},
             "dub": {"tag-text": "دوبله", "title": "نسخه‌ی دوبله فارسی", "icon": "dub", "color": "#FF437E",
-                    "items": [dl_item("720", "560 MB")]}}},
+                    "items": [dl_item("720", "560 MB", dub="1", sub="", sound=media(slug, "dub.m4a"))]}}},
         "play_online_series": [], "play_online_series_before": [], "play_online_movies": versions,
         "_year": year, "_minutes": minutes, "_clip": i % SAMPLE_CLIPS,
     })
@@ -203,13 +208,13 @@ for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seas
     for s, n in enumerate(seasons):
         dl_series[str(s + 1)] = {"count": str(n), "status": "کامل", "items": [{
             "season": str(s + 1), "quality": "720", "count": str(n), "size": f"{n * 180} MB", "description": "",
-            "dub": "", "sub": "فارسی", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
+            "dub": "", "sub": "1", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
             "url": "", "episodes": [{"e": str(e + 1), "url": "{{link:/media/titles/" + slug + f"/s{s + 1}e{e + 1}_720.mp4}}}}",
                                      "sound": media(slug, "dub.m4a")} for e in range(n)]}]}
     if specials:
         dl_series["00"] = {"count": str(specials), "status": "ویژه", "items": [{
             "season": "00", "quality": "720", "count": str(specials), "size": "180 MB", "description": "قسمت ویژه",
-            "dub": "", "sub": "فارسی", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
+            "dub": "", "sub": "1", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
             "url": "", "episodes": [{"e": "", "url": "{{link:/media/titles/" + slug + f"/s0e{e + 1}_720.mp4}}}}",
                                      "sound": ""} for e in range(specials)]}]}
     titles.append({

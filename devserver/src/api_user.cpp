@@ -505,10 +505,12 @@ int openRequests(ServerContext &c, int userId) {
 json permission(ServerContext &c, ApiCall &call) {
     const int limit = fixtureObject(c, "service").value("request_limit", 3);
     if (openRequests(c, call.userId) >= limit)
-        return json{{"form", false},
-                    {"form_error", "تا بررسی درخواست‌های قبلی نمی‌توانید درخواست تازه "
-                                   "ثبت "
-                                   "کنید"}};
+        return json{
+            {"form", false},
+            {"form_error",
+             "تا بررسی درخواست‌های قبلی نمی‌توانید درخواست تازه "
+             "ثبت "
+             "کنید"}};
     return json{{"form", true}, {"form_error", ""}};
 }
 

@@ -5,6 +5,7 @@
 #include "devserver/dev_server_process.h"
 #include "http_helper.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -407,6 +408,11 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
                                    .value("url")
                                    .toString();
     EXPECT_TRUE(episodeUrl.contains("/links/") && episodeUrl.contains("hash=")) << episodeUrl.toStdString();
+    EXPECT_EQ(QUrl(episodeUrl).fileName(), "s1e1_720.mp4"); // downloaders name files after the last segment
+    const HttpAnswer viaGateway = http.get(episodeUrl, {{"Range", "bytes=0-99"}});
+    if (QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v3")) {
+        EXPECT_EQ(viaGateway.status, 206);
+    }
 
     // Search filters actually filter.
     const QJsonObject horror = okCall("search", {{"genre", "3"}, {"type", "movie"}});
