@@ -6,9 +6,10 @@
 
 void MyCustomScrollBehavior::apply(QAbstractScrollArea *area) {
     QWidget *viewport = area->viewport();
-    // The left mouse button gesture also covers pen input; touch gets its own.
+    // One gesture per scroller (a second grab would replace the first). The
+    // mouse gesture also serves touch, trackpad and pen input, which reach
+    // widgets as synthesised mouse events on the desktop.
     QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
-    QScroller::grabGesture(viewport, QScroller::TouchGesture);
     QScrollerProperties properties = QScroller::scroller(viewport)->scrollerProperties();
     // No bounce past the ends: desktop lists stop where their content stops.
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.0);

@@ -4,6 +4,8 @@
 #include "ui/app/locale_setup.h"
 #include "ui/resources/text_scale.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -84,9 +86,15 @@ TEST(ScrollBehavior, ListsCanBeDraggedWithTheMouse) {
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     QWidget *viewport = area.viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(150, 250));
+    // Real drag events: the button stays held while the pointer moves.
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        QTest::qWait(15);
+    };
+    send(QEvent::MouseButtonPress, QPoint(150, 250), Qt::LeftButton);
     for (int y = 240; y >= 50; y -= 10)
-        QTest::mouseMove(viewport, QPoint(150, y), 10);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(150, 50));
+        send(QEvent::MouseMove, QPoint(150, y), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(150, 50), Qt::NoButton);
     EXPECT_TRUE(testsupport::waitUntil([&] { return area.verticalScrollBar()->value() > 0; }));
 }
