@@ -68,10 +68,11 @@ ApiResult registerUser(ServerContext &c, ApiCall &call) {
     if (name.empty() || username.empty() || email.empty() || password.empty())
         return refused("لطفاً همه‌ی فیلدهای ضروری را پر کنید");
     if (!std::regex_match(username, std::regex("[A-Za-z0-9_.]{3,30}")))
-        return refused("نام کاربری فقط می‌تواند شامل حروف لاتین، عدد، نقطه "
-                       "و "
-                       "زیرخط "
-                       "باشد");
+        return refused(
+            "نام کاربری فقط می‌تواند شامل حروف لاتین، عدد، نقطه "
+            "و "
+            "زیرخط "
+            "باشد");
     if (!std::regex_match(email, std::regex(R"([^\s@]+@[^\s@]+\.[^\s@]+)")))
         return refused("فرمت ایمیل وارد شده صحیح نیست");
     if (password.size() < 6)

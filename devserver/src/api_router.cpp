@@ -104,7 +104,13 @@ void handle(ServerContext &context, const httplib::Request &req, httplib::Respon
     }
     try {
         call.token = call.text("token");
-        const std::string userIdText = call.text("user_id");
+        std::string userIdText = call.text("user_id");
+        // The request form sends these placeholders, which the client replaces
+        // only for a signed-in user: they mean "no session", not an ended one.
+        if (call.token == "USER_TOKEN") {
+            call.token.clear();
+            userIdText.clear();
+        }
         std::lock_guard lock(context.state.mutex);
         if (!call.token.empty()) {
             const auto check = context.state.check(call.token, userIdText, &call.userId);

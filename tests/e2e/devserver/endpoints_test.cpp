@@ -617,6 +617,9 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
         okCall("user_request_submit", {{"title", t}, {"year", "1950"}, {"type", "movie"}});
     EXPECT_FALSE(call("user_can_request").value("form").toBool());
     refusal("user_request_submit", {{"title", "D Film"}, {"year", "1950"}, {"type", "movie"}});
+    // Signed out, the placeholders of the request form ask for a sign-in.
+    token.clear();
+    call("user_can_request", {{"user_id", "USER_ID"}, {"token", "USER_TOKEN"}}, 800);
 }
 
 } // namespace
