@@ -60,7 +60,7 @@ struct Asset {
 };
 
 struct ConfigDataModel {
-    std::optional<QString> code;        // base64url text of the archive address (second record)
+    std::optional<QString> code; // base64url text of the archive address (second record)
     std::optional<QString> url;
     std::optional<QString> assetsUrl;
     std::optional<QString> uploadUrl;

@@ -109,7 +109,8 @@ const char *JsonReader::typeName(const Json &value) {
 }
 
 JsonParseError JsonReader::mismatch(std::string_view expected, const Json &value) {
-    return JsonParseError({}, "expected " + std::string(expected) + ", got " + typeName(value) + sample(value));
+    return JsonParseError({},
+                          "expected " + std::string(expected) + ", got " + typeName(value) + sample(value));
 }
 
 std::string jsonKeySegment(std::string_view key) {

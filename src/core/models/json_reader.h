@@ -92,8 +92,8 @@ public:
         QList<T> result;
         result.reserve(qsizetype(value.size()));
         for (std::size_t i = 0; i < value.size(); ++i) {
-            result.append(JsonParseError::within("[" + std::to_string(i) + "]",
-                                                 [&] { return readElement(value[i]); }));
+            result.append(
+                JsonParseError::within("[" + std::to_string(i) + "]", [&] { return readElement(value[i]); }));
         }
         return result;
     }
@@ -125,7 +125,9 @@ private:
 };
 
 // The integer flag rule: yes only when the value is exactly 1.
-inline bool isFlagSet(const std::optional<qint64> &value) { return value == 1; }
+inline bool isFlagSet(const std::optional<qint64> &value) {
+    return value == 1;
+}
 
 // A map key as a path segment: ["00"].
 std::string jsonKeySegment(std::string_view key);

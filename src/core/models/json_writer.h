@@ -5,11 +5,18 @@
 #include <QMap>
 #include <QString>
 #include <QtGlobal>
+#include <concepts>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+// A record that writes itself as JSON.
+template <typename T>
+concept JsonRecord = requires(const T &record) {
+    { record.toJson() } -> std::convertible_to<nlohmann::ordered_json>;
+};
 
 // Builds a record's JSON object in the order of its field table, writing only
 // the fields that hold a value (lists are always written).
@@ -54,11 +61,7 @@ public:
             array.push_back(toValue(element));
         return array;
     }
-    template <typename T> static Json toValue(const T &record)
-        requires requires { record.toJson(); }
-    {
-        return record.toJson();
-    }
+    template <JsonRecord T> static Json toValue(const T &record) { return record.toJson(); }
 
 private:
     Json m_object = Json::object();

@@ -25,7 +25,9 @@ Ctor Ctor::fromJson(const Json &json) {
     return c;
 }
 
-Json Ctor::toJson() const { return JsonWriter().put("text", text).put("id", id).put("image", image).take(); }
+Json Ctor::toJson() const {
+    return JsonWriter().put("text", text).put("id", id).put("image", image).take();
+}
 
 Age Age::fromJson(const Json &json) {
     const JsonReader r(json);
@@ -35,12 +37,22 @@ Age Age::fromJson(const Json &json) {
     return a;
 }
 
-Json Age::toJson() const { return JsonWriter().put("text", text).put("key", key).take(); }
+Json Age::toJson() const {
+    return JsonWriter().put("text", text).put("key", key).take();
+}
 
-bool Related::isDubbed() const { return isFlagSet(dub); }
-bool Related::isSubtitled() const { return isFlagSet(sub); }
-bool Related::isOnlinePlayable() const { return isFlagSet(onlineplay); }
-bool Related::isMarked() const { return isFlagSet(isMark); }
+bool Related::isDubbed() const {
+    return isFlagSet(dub);
+}
+bool Related::isSubtitled() const {
+    return isFlagSet(sub);
+}
+bool Related::isOnlinePlayable() const {
+    return isFlagSet(onlineplay);
+}
+bool Related::isMarked() const {
+    return isFlagSet(isMark);
+}
 
 Related Related::fromJson(const Json &json) {
     const JsonReader r(json);
@@ -157,7 +169,9 @@ Episode Episode::fromJson(const Json &json) {
     return e;
 }
 
-Json Episode::toJson() const { return JsonWriter().put("e", e).put("url", url).put("sound", sound).take(); }
+Json Episode::toJson() const {
+    return JsonWriter().put("e", e).put("url", url).put("sound", sound).take();
+}
 
 Item Item::fromJson(const Json &json) {
     const JsonReader r(json);
@@ -228,7 +242,9 @@ Movie Movie::fromJson(const Json &json) {
     return m;
 }
 
-Json Movie::toJson() const { return JsonWriter().put("sub", sub).put("empty", empty).put("dub", dub).take(); }
+Json Movie::toJson() const {
+    return JsonWriter().put("sub", sub).put("empty", empty).put("dub", dub).take();
+}
 
 Series Series::fromJson(const Json &json) {
     const JsonReader r(json);
@@ -268,9 +284,9 @@ Dl Dl::fromJson(const Json &json) {
                 throw JsonReader::mismatch("object", *seasons);
             // ordered_json iterates in the order the keys arrived.
             for (const auto &[key, value] : seasons->items()) {
-                d.series.append({QString::fromStdString(key), JsonParseError::within(jsonKeySegment(key), [&] {
-                                     return Series::fromJson(value);
-                                 })});
+                d.series.append(
+                    {QString::fromStdString(key),
+                     JsonParseError::within(jsonKeySegment(key), [&] { return Series::fromJson(value); })});
             }
         });
     }
@@ -285,12 +301,22 @@ Json Dl::toJson() const {
     return JsonWriter().put("series", seasons).put("movie", movie).take();
 }
 
-bool SingleDataModel::isDubbed() const { return isFlagSet(dub); }
-bool SingleDataModel::isSubtitled() const { return isFlagSet(sub); }
-bool SingleDataModel::isOnlinePlayable() const { return isFlagSet(onlineplay); }
-bool SingleDataModel::isMarked() const { return isFlagSet(isMark); }
+bool SingleDataModel::isDubbed() const {
+    return isFlagSet(dub);
+}
+bool SingleDataModel::isSubtitled() const {
+    return isFlagSet(sub);
+}
+bool SingleDataModel::isOnlinePlayable() const {
+    return isFlagSet(onlineplay);
+}
+bool SingleDataModel::isMarked() const {
+    return isFlagSet(isMark);
+}
 
-SeasonList SingleDataModel::combinedSeasons() const { return playOnlineSeries + playOnlineSeriesBefore; }
+SeasonList SingleDataModel::combinedSeasons() const {
+    return playOnlineSeries + playOnlineSeriesBefore;
+}
 
 QStringList SingleDataModel::seasonNames() const {
     const qsizetype total = playOnlineSeries.size() + playOnlineSeriesBefore.size();

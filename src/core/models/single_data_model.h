@@ -69,9 +69,9 @@ struct PlayOnlineSeries {
     std::optional<QString> url;
     std::optional<QString> quality; // "480", "720" or "1080", matched by exact text
     std::optional<QString> dub;
-    std::optional<QString> title;   // the episode's title
-    std::optional<QString> enVtt;   // English subtitles
-    std::optional<QString> faVtt;   // Persian subtitles
+    std::optional<QString> title; // the episode's title
+    std::optional<QString> enVtt; // English subtitles
+    std::optional<QString> faVtt; // Persian subtitles
     std::optional<QString> season;
     std::optional<QString> part;
     std::optional<QString> sub;

@@ -7,7 +7,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString trimmedLower(const Json &text) { return JsonReader::toText(text).trimmed().toLower(); }
+QString trimmedLower(const Json &text) {
+    return JsonReader::toText(text).trimmed().toLower();
+}
 
 // "affiliate_enable": a boolean as it is, a number yes unless 0, the texts
 // "true"/"1" and "false"/"0" (any case, blanks around them ignored); anything
@@ -74,10 +76,18 @@ Json Genre::toJson() const {
     return JsonWriter().put("id", id).put("name", name).put("count", count).put("cover", cover).take();
 }
 
-bool NewMovie::isDubbed() const { return isFlagSet(dub); }
-bool NewMovie::isSubtitled() const { return isFlagSet(sub); }
-bool NewMovie::isOnlinePlayable() const { return isFlagSet(onlineplay); }
-bool NewMovie::isMarked() const { return isFlagSet(isMark); }
+bool NewMovie::isDubbed() const {
+    return isFlagSet(dub);
+}
+bool NewMovie::isSubtitled() const {
+    return isFlagSet(sub);
+}
+bool NewMovie::isOnlinePlayable() const {
+    return isFlagSet(onlineplay);
+}
+bool NewMovie::isMarked() const {
+    return isFlagSet(isMark);
+}
 
 NewMovie NewMovie::fromJson(const Json &json) {
     const JsonReader r(json);
@@ -120,10 +130,18 @@ Json NewMovie::toJson() const {
         .take();
 }
 
-bool Views::isDubbed() const { return isFlagSet(dub); }
-bool Views::isSubtitled() const { return isFlagSet(sub); }
-bool Views::isOnlinePlayable() const { return isFlagSet(onlineplay); }
-bool Views::isMarked() const { return isFlagSet(isMark); }
+bool Views::isDubbed() const {
+    return isFlagSet(dub);
+}
+bool Views::isSubtitled() const {
+    return isFlagSet(sub);
+}
+bool Views::isOnlinePlayable() const {
+    return isFlagSet(onlineplay);
+}
+bool Views::isMarked() const {
+    return isFlagSet(isMark);
+}
 
 Views Views::fromJson(const Json &json) {
     const JsonReader r(json);

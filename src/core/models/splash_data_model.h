@@ -70,7 +70,7 @@ struct Views {
     std::optional<QString> cover;
     std::optional<QString> poster;
     std::optional<qint64> current; // position reached
-    std::optional<QString> time;    // running time
+    std::optional<QString> time;   // running time
     std::optional<qint64> d;
     std::optional<QString> playId; // media item last played
     std::optional<QString> e;      // episode number

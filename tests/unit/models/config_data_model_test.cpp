@@ -89,8 +89,10 @@ TEST(ConfigDataModel, AValueOfTheWrongTypeFailsTheRecord) {
             {"/assets/0/uploader/id", "\"12\"", "assets[0].uploader.id: expected integer, got text (\"12\")"},
             {"/created_at", "\"2024-13-01T00:00:00Z\"",
              "created_at: not an ISO 8601 date-time (\"2024-13-01T00:00:00Z\")"},
-            {"/published_at", "1710922500", "published_at: expected date-time text, got integer (1710922500)"},
-            {"/assets/0/updated_at", "\"yesterday\"", "assets[0].updated_at: not an ISO 8601 date-time (\"yesterday\")"},
+            {"/published_at", "1710922500",
+             "published_at: expected date-time text, got integer (1710922500)"},
+            {"/assets/0/updated_at", "\"yesterday\"",
+             "assets[0].updated_at: not an ISO 8601 date-time (\"yesterday\")"},
         },
         [](const Json &json) { ConfigDataModel::fromJson(json); });
 

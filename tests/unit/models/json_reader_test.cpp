@@ -28,9 +28,11 @@ struct Holder {
         Holder h;
         h.one = r.record<Leaf>("one");
         h.items = r.records<Leaf>("items");
-        h.grid = r.list("grid", [](const Json &row) { return JsonReader::toList(row, &JsonReader::toRecord<Leaf>); });
+        h.grid = r.list("grid",
+                        [](const Json &row) { return JsonReader::toList(row, &JsonReader::toRecord<Leaf>); });
         if (const Json *loose = r.find("loose"))
-            h.loose = JsonParseError::within("loose", [&] { return JsonReader::objectsOf(*loose, &Leaf::fromJson); });
+            h.loose = JsonParseError::within("loose",
+                                             [&] { return JsonReader::objectsOf(*loose, &Leaf::fromJson); });
         return h;
     }
 };
@@ -47,13 +49,22 @@ std::string errorOf(const std::function<void()> &read) {
 // Reads key "v" of {"v": <valueText>} with one of the keyed readers and
 // renders the outcome as text, so that whole tables compare at once.
 template <typename T> std::string outcome(const std::optional<T> &value);
-template <> std::string outcome(const std::optional<QString> &v) { return v ? "\"" + v->toStdString() + "\"" : "empty"; }
-template <> std::string outcome(const std::optional<qint64> &v) { return v ? std::to_string(*v) : "empty"; }
-template <> std::string outcome(const std::optional<double> &v) { return v ? QString::number(*v).toStdString() : "empty"; }
-template <> std::string outcome(const std::optional<bool> &v) { return v ? (*v ? "true" : "false") : "empty"; }
+template <> std::string outcome(const std::optional<QString> &v) {
+    return v ? "\"" + v->toStdString() + "\"" : "empty";
+}
+template <> std::string outcome(const std::optional<qint64> &v) {
+    return v ? std::to_string(*v) : "empty";
+}
+template <> std::string outcome(const std::optional<double> &v) {
+    return v ? QString::number(*v).toStdString() : "empty";
+}
+template <> std::string outcome(const std::optional<bool> &v) {
+    return v ? (*v ? "true" : "false") : "empty";
+}
 
 template <typename Read> std::string readV(const char *valueText, Read read) {
-    const Json doc = std::string(valueText) == "absent" ? Json::object() : Json{{"v", Json::parse(valueText)}};
+    const Json doc =
+        std::string(valueText) == "absent" ? Json::object() : Json{{"v", Json::parse(valueText)}};
     try {
         return outcome(read(JsonReader(doc)));
     } catch (const JsonParseError &error) {
@@ -112,13 +123,19 @@ TEST(JsonReader, IntegerFlagIsYesOnlyForExactlyOne) {
         const char *value;
         const char *expected;
     } cases[] = {
-        {"1", "yes"}, {"0", "no"}, {"2", "no"}, {"-1", "no"}, {"null", "no"}, {"absent", "no"},
+        {"1", "yes"},
+        {"0", "no"},
+        {"2", "no"},
+        {"-1", "no"},
+        {"null", "no"},
+        {"absent", "no"},
         {"true", "v: expected integer, got boolean (true)"},
         {"\"1\"", "v: expected integer, got text (\"1\")"},
         {"1.0", "v: expected integer, got float (1.0)"},
     };
     for (const auto &c : cases) {
-        const Json doc = std::string(c.value) == "absent" ? Json::object() : Json{{"v", Json::parse(c.value)}};
+        const Json doc =
+            std::string(c.value) == "absent" ? Json::object() : Json{{"v", Json::parse(c.value)}};
         std::string got;
         try {
             const JsonReader r(doc);
@@ -136,8 +153,14 @@ TEST(JsonReader, AnyValueBecomesItsJsonText) {
         const char *value;
         const char *expected;
     } cases[] = {
-        {"\"سلام\"", "سلام"}, {"12", "12"}, {"-4", "-4"},         {"7.5", "7.5"},
-        {"12.0", "12.0"},     {"true", "true"}, {"false", "false"}, {"{\"a\":1,\"b\":\"ب\"}", "{\"a\":1,\"b\":\"ب\"}"},
+        {"\"سلام\"", "سلام"},
+        {"12", "12"},
+        {"-4", "-4"},
+        {"7.5", "7.5"},
+        {"12.0", "12.0"},
+        {"true", "true"},
+        {"false", "false"},
+        {"{\"a\":1,\"b\":\"ب\"}", "{\"a\":1,\"b\":\"ب\"}"},
         {"[1,\"x\"]", "[1,\"x\"]"},
     };
     for (const auto &c : cases)
@@ -190,10 +213,12 @@ TEST(JsonReader, NestedErrorsNameTheWholePath) {
         {"[]", "expected object, got list"},
         {"{\"one\": {\"name\": 5}}", "one.name: expected text, got integer (5)"},
         {"{\"one\": [1]}", "one: expected object, got list"},
-        {"{\"items\": [{\"name\": \"a\"}, {}, {\"name\": 2.5}]}", "items[2].name: expected text, got float (2.5)"},
+        {"{\"items\": [{\"name\": \"a\"}, {}, {\"name\": 2.5}]}",
+         "items[2].name: expected text, got float (2.5)"},
         {"{\"items\": [{}, 7]}", "items[1]: expected object, got integer (7)"},
         {"{\"items\": {\"name\": \"a\"}}", "items: expected list, got object"},
-        {"{\"grid\": [[{}], [{}, {\"name\": false}]]}", "grid[1][1].name: expected text, got boolean (false)"},
+        {"{\"grid\": [[{}], [{}, {\"name\": false}]]}",
+         "grid[1][1].name: expected text, got boolean (false)"},
         {"{\"grid\": [{}]}", "grid[0]: expected list, got object"},
         {"{\"loose\": [1, {\"name\": 3}]}", "loose[1].name: expected text, got integer (3)"},
     };
@@ -201,7 +226,9 @@ TEST(JsonReader, NestedErrorsNameTheWholePath) {
         EXPECT_EQ(errorOf([&] { Holder::fromJson(Json::parse(c.json)); }), c.message) << c.json;
 
     // A long offending text is shortened in the message, without splitting a character.
-    const std::string message = errorOf([] { JsonReader(Json{{"v", std::string(30, 'x') + "ووووووو"}}).integer("v"); });
+    const std::string message = errorOf([] {
+        JsonReader(Json{{"v", std::string(30, 'x') + "ووووووو"}}).integer("v");
+    });
     EXPECT_EQ(message, "v: expected integer, got text (\"" + std::string(30, 'x') + "وووو...)");
 }
 
@@ -211,7 +238,8 @@ TEST(JsonReader, AbsentNullAndLenientListsGiveEmptyValues) {
     EXPECT_TRUE(absent.items.isEmpty());
     EXPECT_TRUE(absent.grid.isEmpty());
 
-    const Holder nulls = Holder::fromJson(Json::parse(R"({"one": null, "items": null, "grid": null, "loose": null})"));
+    const Holder nulls =
+        Holder::fromJson(Json::parse(R"({"one": null, "items": null, "grid": null, "loose": null})"));
     EXPECT_FALSE(nulls.one);
     EXPECT_TRUE(nulls.items.isEmpty());
     EXPECT_TRUE(nulls.grid.isEmpty());

@@ -35,7 +35,8 @@ struct BadValue {
 };
 
 // Reads every patched document with parse and checks the error's full message.
-template <typename Parse> void expectParseErrors(const Json &base, const std::vector<BadValue> &cases, Parse parse) {
+template <typename Parse>
+void expectParseErrors(const Json &base, const std::vector<BadValue> &cases, Parse parse) {
     for (const BadValue &c : cases) {
         const Json document = patched(base, c.pointer, c.value);
         try {

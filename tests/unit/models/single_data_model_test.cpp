@@ -161,7 +161,8 @@ TEST(SingleDataModel, AValueOfTheWrongTypeFailsTheRecord) {
             {"/play_online_series/0/1/0", "[]", "play_online_series[0][1][0]: expected object, got list"},
             {"/play_online_series/0/1/0/play_current", "\"0\"",
              "play_online_series[0][1][0].play_current: expected integer, got text (\"0\")"},
-            {"/play_online_series/0/0/1/link", "12", "play_online_series[0][0][1].link: expected text, got integer (12)"},
+            {"/play_online_series/0/0/1/link", "12",
+             "play_online_series[0][0][1].link: expected text, got integer (12)"},
             {"/play_online_series/0/0/1/sub_en", "false",
              "play_online_series[0][0][1].sub_en: expected text, got boolean (false)"},
             {"/play_online_series_before/0/0/0/quality", "720",
@@ -172,15 +173,17 @@ TEST(SingleDataModel, AValueOfTheWrongTypeFailsTheRecord) {
 }
 
 TEST(SingleDataModel, SeriesVersionChecksLinkAndSubEnWithoutKeepingThem) {
-    const PlayOnlineSeries plain = PlayOnlineSeries::fromJson(Json::parse(R"({"url": "u", "quality": "720"})"));
-    const PlayOnlineSeries extra = PlayOnlineSeries::fromJson(
-        Json::parse(R"({"url": "u", "quality": "720", "link": "https://x.invalid/a.mp4", "sub_en": "e.vtt"})"));
+    const PlayOnlineSeries plain =
+        PlayOnlineSeries::fromJson(Json::parse(R"({"url": "u", "quality": "720"})"));
+    const PlayOnlineSeries extra = PlayOnlineSeries::fromJson(Json::parse(
+        R"({"url": "u", "quality": "720", "link": "https://x.invalid/a.mp4", "sub_en": "e.vtt"})"));
     EXPECT_EQ(extra, plain);
     EXPECT_EQ(extra.toJson().dump(), R"({"url":"u","quality":"720"})");
 }
 
 TEST(SingleDataModel, DownloadSeasonsKeepTheServiceOrder) {
-    const Json json = Json::parse(R"({"series": {"10": {"count": "8"}, "2": {}, "1": {"status": "کامل"}, "00": {}}})");
+    const Json json =
+        Json::parse(R"({"series": {"10": {"count": "8"}, "2": {}, "1": {"status": "کامل"}, "00": {}}})");
     const Dl dl = Dl::fromJson(json);
     EXPECT_EQ(dl.seasonKeys(), (QStringList{"10", "2", "1", "00"}));
     EXPECT_EQ(dl.seriesFor(QStringLiteral("10"))->count, QStringLiteral("8"));
@@ -231,7 +234,8 @@ TEST(SingleDataModel, CombinedSeasonListAndSeasonNames) {
         const SeasonList combined = m.combinedSeasons();
         ASSERT_EQ(combined.size(), c.regular + c.before);
         for (int i = 0; i < combined.size(); ++i) {
-            const QString expected = i < c.regular ? QStringLiteral("r%1").arg(i) : QStringLiteral("b%1").arg(i - c.regular);
+            const QString expected =
+                i < c.regular ? QStringLiteral("r%1").arg(i) : QStringLiteral("b%1").arg(i - c.regular);
             EXPECT_EQ(SingleDataModel::episodeTitle(combined[i][0]), expected);
         }
     }

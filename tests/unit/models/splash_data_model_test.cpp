@@ -96,14 +96,29 @@ TEST(SplashDataModel, AffiliateSwitchIsTriState) {
         const char *value;
         std::optional<bool> expected;
     } cases[] = {
-        {"true", true},         {"false", false},     {"1", true},          {"0", false},       {"2", true},
-        {"-1", true},           {"0.0", false},       {"0.5", true},        {"\" TRUE \"", true}, {"\"False\"", false},
-        {"\"1\"", true},        {"\" 0\"", false},    {"\"yes\"", std::nullopt}, {"\"\"", std::nullopt},
-        {"\"2\"", std::nullopt}, {"null", std::nullopt}, {"absent", std::nullopt}, {"[]", std::nullopt},
+        {"true", true},
+        {"false", false},
+        {"1", true},
+        {"0", false},
+        {"2", true},
+        {"-1", true},
+        {"0.0", false},
+        {"0.5", true},
+        {"\" TRUE \"", true},
+        {"\"False\"", false},
+        {"\"1\"", true},
+        {"\" 0\"", false},
+        {"\"yes\"", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"2\"", std::nullopt},
+        {"null", std::nullopt},
+        {"absent", std::nullopt},
+        {"[]", std::nullopt},
         {"{}", std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SplashDataModel::fromJson(withKey("affiliate_enable", c.value)).affiliateEnable, c.expected) << c.value;
+        EXPECT_EQ(SplashDataModel::fromJson(withKey("affiliate_enable", c.value)).affiliateEnable, c.expected)
+            << c.value;
 }
 
 TEST(SplashDataModel, HaveMoreAndSmsSwitches) {
@@ -112,14 +127,17 @@ TEST(SplashDataModel, HaveMoreAndSmsSwitches) {
         bool haveMore;
         bool smsEnable;
     } cases[] = {
-        {"true", true, true},        {"false", false, false},    {"1", true, true},         {"0", false, false},
-        {"2", true, false},          {"1.0", true, true},        {"\"1\"", true, true},     {"\"0\"", false, false},
-        {"\" True \"", true, false}, {"\"true\"", true, false},  {"\"yes\"", false, false}, {"null", false, false},
-        {"absent", false, false},    {"[1]", false, false},      {"{}", false, false},
+        {"true", true, true},      {"false", false, false},   {"1", true, true},
+        {"0", false, false},       {"2", true, false},        {"1.0", true, true},
+        {"\"1\"", true, true},     {"\"0\"", false, false},   {"\" True \"", true, false},
+        {"\"true\"", true, false}, {"\"yes\"", false, false}, {"null", false, false},
+        {"absent", false, false},  {"[1]", false, false},     {"{}", false, false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(HomeRow::fromJson(withKey("have_more", c.value)).haveMore, c.haveMore) << "have_more " << c.value;
-        EXPECT_EQ(ForgetBySms::fromJson(withKey("enable", c.value)).enable, c.smsEnable) << "enable " << c.value;
+        EXPECT_EQ(HomeRow::fromJson(withKey("have_more", c.value)).haveMore, c.haveMore)
+            << "have_more " << c.value;
+        EXPECT_EQ(ForgetBySms::fromJson(withKey("enable", c.value)).enable, c.smsEnable)
+            << "enable " << c.value;
     }
 }
 
@@ -147,12 +165,15 @@ TEST(SplashDataModel, MenuValuesAndSearchArgumentsBecomeText) {
         if (std::string(c.value) == "absent")
             EXPECT_FALSE(more.searchArgs.contains(QStringLiteral("genre")));
         else
-            EXPECT_EQ(more.searchArgs.value(QStringLiteral("genre"), QStringLiteral("<missing>")), expectedArg) << c.value;
+            EXPECT_EQ(more.searchArgs.value(QStringLiteral("genre"), QStringLiteral("<missing>")),
+                      expectedArg)
+                << c.value;
     }
 
     // "search_args" that is not an object, and "more" that is not an object, give empty values.
     for (const char *args : {"[\"a\"]", "\"genre=1\"", "5", "null"})
-        EXPECT_TRUE(HomeRowMore::fromJson(Json{{"search_args", Json::parse(args)}}).searchArgs.isEmpty()) << args;
+        EXPECT_TRUE(HomeRowMore::fromJson(Json{{"search_args", Json::parse(args)}}).searchArgs.isEmpty())
+            << args;
     for (const char *more : {"[]", "\"search\"", "1", "null", "true"})
         EXPECT_FALSE(HomeRow::fromJson(Json{{"more", Json::parse(more)}}).more) << more;
 }
@@ -172,8 +193,9 @@ TEST(SplashDataModel, RowItemsFollowTheRowTypeAndSkipNonObjects) {
 
     // Any other type, and no type at all, gives NewMovie items (read strictly: "id" is an integer).
     for (const char *type : {"\"week\"", "\"series\"", "\"Genre\"", "\"\"", "null"}) {
-        const HomeRow other = HomeRow::fromJson(
-            Json{{"type", Json::parse(type)}, {"list", Json::parse(R"([{"id": 9, "title_en": "Sample"}, false])")}});
+        const HomeRow other =
+            HomeRow::fromJson(Json{{"type", Json::parse(type)},
+                                   {"list", Json::parse(R"([{"id": 9, "title_en": "Sample"}, false])")}});
         ASSERT_EQ(other.newMovies().size(), 1) << type;
         EXPECT_EQ(other.newMovies()[0].id, 9) << type;
     }
@@ -199,16 +221,19 @@ TEST(SplashDataModel, AValueOfTheWrongTypeFailsTheRecord) {
             {"/menu", "{}", "menu: expected list, got object"},
             {"/menu/1", "\"انیمه\"", "menu[1]: expected object, got text (\"انیمه\")"},
             {"/suggested/0", "5", "suggested[0]: expected object, got integer (5)"},
-            {"/updated_series/0/genre/0/id", "3.0", "updated_series[0].genre[0].id: expected integer, got float (3.0)"},
+            {"/updated_series/0/genre/0/id", "3.0",
+             "updated_series[0].genre[0].id: expected integer, got float (3.0)"},
             {"/updated_series/0/genre", "{}", "updated_series[0].genre: expected list, got object"},
             {"/views/0/id", "501", "views[0].id: expected text, got integer (501)"},
             {"/forget_by_sms", "\"1\"", "forget_by_sms: expected object, got text (\"1\")"},
-            {"/forget_by_sms/form_caption", "1", "forget_by_sms.form_caption: expected text, got integer (1)"},
+            {"/forget_by_sms/form_caption", "1",
+             "forget_by_sms.form_caption: expected text, got integer (1)"},
             {"/home_rows/0/title", "5", "home_rows[0].title: expected text, got integer (5)"},
             {"/home_rows/3/more/action", "[]", "home_rows[3].more.action: expected text, got list"},
             {"/home_rows/1/list/0/current", "\"1260\"",
              "home_rows[1].list[0].current: expected integer, got text (\"1260\")"},
-            {"/home_rows/0/list/0/genre/0/name", "1", "home_rows[0].list[0].genre[0].name: expected text, got integer (1)"},
+            {"/home_rows/0/list/0/genre/0/name", "1",
+             "home_rows[0].list[0].genre[0].name: expected text, got integer (1)"},
         },
         [](const Json &json) { SplashDataModel::fromJson(json); });
 
