@@ -235,7 +235,7 @@ for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seas
         "dl": {"series": dl_series},
         "play_online_series": regular, "play_online_series_before": before, "play_online_movies": [],
         "_year": year, "_minutes": 25, "_clip": j % SAMPLE_CLIPS, "_anime": 1 if j == 2 else 0,
-        "_series_status": "1" if j == 1 else "2",
+        "_series_status": "1" if j == 1 else "2", "_day": "5" if j == 1 else "",
     })
 
 COLLECTIONS = [
@@ -309,15 +309,24 @@ splash = {
     "captcha_url": f"{API}/media/captcha.png",
     "affiliate_enable": True,
     "forget_by_sms": {"enable": 1, "form_caption": "کد بازیابی به شماره‌ی همراه ثبت‌شده در حساب ارسال می‌شود."},
+    # Search entries carry only the filters they set (no "action"); the others
+    # name the screen they open.
     "menu": [
-        {"title": "فیلم‌ها", "cat_id": "", "type": "movie", "dub": "", "action": "search", "oscar": "", "genre": "", "country": "", "series_status": "", "anime": "", "doc": ""},
-        {"title": "سریال‌ها", "cat_id": "", "type": "series", "dub": "", "action": "search", "oscar": "", "genre": "", "country": "", "series_status": "", "anime": "", "doc": ""},
-        {"title": "دوبله فارسی", "cat_id": "", "type": "", "dub": "1", "action": "search", "oscar": "", "genre": "", "country": "", "series_status": "", "anime": "", "doc": ""},
-        {"title": "برندگان اسکار", "cat_id": "", "type": "movie", "dub": "", "action": "search", "oscar": "1", "genre": "", "country": "", "series_status": "", "anime": "", "doc": ""},
-        {"title": "انیمه", "cat_id": "", "type": "series", "dub": "", "action": "search", "oscar": "", "genre": "", "country": "", "series_status": "", "anime": "1", "doc": ""},
-        {"title": "سریال‌های در حال پخش", "cat_id": "", "type": "series", "dub": "", "action": "search", "oscar": "", "genre": "", "country": "", "series_status": "1", "anime": "", "doc": ""},
-        {"title": "فیلم‌های آلمانی", "cat_id": 12, "type": "movie", "dub": "", "action": "search", "oscar": "", "genre": "", "country": "2", "series_status": "", "anime": "", "doc": ""},
-        {"title": "ترسناک", "cat_id": "", "type": "", "dub": "", "action": "search", "oscar": "", "genre": "ترسناک", "country": "", "series_status": "", "anime": "", "doc": ""},
+        {"title": "فیلم‌ها", "type": "movie"},
+        {"title": "سریالها", "type": "series"},
+        {"title": "دوبله فارسی", "dub": "1"},
+        {"title": "برندگان اسکار", "type": "movie", "oscar": "1"},
+        {"title": "لیست انیمه ها", "anime": "1"},
+        {"title": "پیشنهادی", "cat_id": 2},
+        {"title": "فیلم‌های آلمانی", "type": "movie", "country": 2},
+        {"title": "ترسناک", "genre": "ترسناک"},
+        {"title": "سریال‌های در حال پخش", "type": "series", "series_status": "1", "action": "seriesDate"},
+        {"title": "کالکشن ها", "action": "collections"},
+        {"title": "لیست های کاربران", "action": "publicList"},
+        {"title": "هنرمندان", "action": "cast"},
+        {"title": "۲۵۰ فیلم برتر", "action": "250movie"},
+        {"title": "۲۵۰ سریال برتر", "action": "250series"},
+        {"title": "باکس آفیس", "action": "boxoffice"},
     ],
 }
 

@@ -51,7 +51,7 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
                       country = call.text("country"), language = call.text("language"),
                       people = call.text("people_id"), collection = call.text("collection_id"),
                       list = call.text("list_id"), seriesStatus = call.text("series_status"),
-                      age = call.text("age"), network = call.text("network");
+                      age = call.text("age"), network = call.text("network"), day = call.text("day");
     const int64_t yearFrom = call.integer("year_from", 0), yearTo = call.integer("year_to", 9999);
     const double imdbMin = static_cast<double>(call.integer("imdb", 0));
     std::vector<int> listMembers;
@@ -107,6 +107,8 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
         if (call.text("no_anime") == "1" && t.value("_anime", 0) == 1)
             continue;
         if (!seriesStatus.empty() && seriesStatus != "0" && t.value("_series_status", "") != seriesStatus)
+            continue;
+        if (!day.empty() && t.value("_day", "") != day)
             continue;
         if (call.text("4k") == "1")
             continue; // the sample catalogue has no 4K versions

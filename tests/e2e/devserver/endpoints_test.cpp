@@ -178,7 +178,7 @@ TEST_F(EndpointsTest, EveryEndpointAnswersWithTheFieldsAndTypesTheProgramReads) 
                      "home_rows[].title:s",
                      "home_rows[].list:a",
                      "menu[].title:s",
-                     "menu[].type:s"} +
+                     "genre[].name:s"} +
              each("new_movies", summary) + each("top_week", summary) + each("suggested", summary) +
              each("updated_series", summary) + each("new_movies", {"genre[].text:s", "genre[].key:i"}),
          true},
@@ -426,6 +426,15 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
     EXPECT_EQ(okCall("search", {{"text", "nosferatu"}}).value("found").toInt(), 1);
     EXPECT_EQ(okCall("search", {{"people_id", "1"}}).value("found").toInt(), 1); // F. W. Murnau
     EXPECT_EQ(okCall("search", {{"network", "1"}}).value("found").toInt(), 3);   // the sample series
+    EXPECT_EQ(okCall("search", {{"type", "series"}, {"day", "5"}}).value("found").toInt(), 1);
+    // Every chart action of the menu answers.
+    for (const auto &entry : splash.value("menu").toArray()) {
+        const QString action = entry.toObject().value("action").toString();
+        if (action.startsWith("250") || action == "boxoffice") {
+            EXPECT_FALSE(
+                okCall("top", {{"action", action}, {"page", "1"}}).value("list").toArray().isEmpty());
+        }
+    }
     EXPECT_EQ(okCall("search", {{"year_from", "1925"}, {"year_to", "1925"}}).value("found").toInt(), 4);
 }
 
