@@ -28,7 +28,9 @@ public:
     // What readValue(const Json &) gives.
     template <typename F> using ValueOf = std::decay_t<std::invoke_result_t<F &, const Json &>>;
 
-    // Throws JsonParseError when the value is not a JSON object.
+    // Throws JsonParseError when the value is not a JSON object. The reader
+    // refers to the object, which must outlive it (a temporary is fine within
+    // one expression).
     explicit JsonReader(const Json &object);
 
     // The value under key, or nullptr when the key is absent or null.
