@@ -164,7 +164,8 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
         }
         controlAnswer(res, 200, json{{"stat", "ok"}});
     });
-    // Ends sessions on the server side: one token, or every session.
+    // Ends sessions on the server side: one token, or every session;
+    // {"expire": true} lets them run out instead of revoking them.
     server.Post("/__control/revoke",
                 [&context, parseBody](const httplib::Request &req, httplib::Response &res) {
                     const json spec = parseBody(req);
@@ -174,7 +175,11 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
                     int count = 0;
                     for (auto &[token, session] : context.state.sessions) {
                         if (spec.value("all", false) || (spec.contains("token") && spec["token"] == token)) {
-                            session.revoked = true;
+                            // "expire": the session runs out instead of being revoked.
+                            if (spec.value("expire", false))
+                                session.expiresAt = nowSeconds() - 1;
+                            else
+                                session.revoked = true;
                             ++count;
                         }
                     }

@@ -67,6 +67,11 @@ TEST_F(TransportTest, ServiceStatusesAndTheEnvelope) {
     server->control("revoke", {{"token", token}});
     EXPECT_EQ(http.postJson(api("user_info"), body).status, 802);
     EXPECT_EQ(http.get(api("splash?token=" + token + "&user_id=" + userId)).status, 802);
+    // A session that ran out ends the same way.
+    const auto [second, secondUser] = signIn();
+    EXPECT_EQ(http.postJson(api("user_info?token=" + second + "&user_id=" + secondUser), "{}").status, 200);
+    server->control("revoke", {{"token", second}, {"expire", true}});
+    EXPECT_EQ(http.postJson(api("user_info?token=" + second + "&user_id=" + secondUser), "{}").status, 802);
     // A token nobody issued is no session either.
     EXPECT_EQ(http.postJson(api("user_info?token=forged&user_id=1"), "{}").status, 802);
 }
