@@ -230,7 +230,7 @@ ApiResult userInfo(ServerContext &c, ApiCall &call) {
         {"total_ticket_new", ticketsNew},
         {"total_list", static_cast<int>(data["marks"].size())},
         {"total_comment", comments},
-        {"total_view", static_cast<int>(data["views"].size())},
+        {"total_view", static_cast<int>(viewEntries(c, call.userId).size())},
         {"user_gender", (*u)["user_gender"]},
         {"wallet", std::to_string((*u).value("wallet", 0) + data["wallet"].get<int>())},
         {"mobile", (*u)["mobile"]},

@@ -92,8 +92,6 @@ ApiResult userView(ServerContext &c, ApiCall &call) {
     json entries = json::array();
     for (auto &entry : viewEntries(c, call.userId)) {
         const json &raw = c.state.dataOf(call.userId)["views"][entry["play_id"].get<std::string>()];
-        if (raw.value("hidden", false))
-            continue;
         const json *title = c.state.title(raw.value("title_id", 0));
         const bool anime = title && title->value("_anime", 0) == 1;
         bool korean = false;
@@ -117,7 +115,14 @@ ApiResult userViewRemove(ServerContext &c, ApiCall &call) {
     const std::string playId = call.text("play_id");
     if (!views.contains(playId))
         return refused("مورد مورد نظر یافت نشد");
-    views.erase(playId);
+    // The entry stands for the whole title: older episodes go with it.
+    const int titleId = views[playId].value("title_id", 0);
+    json kept = json::object();
+    for (const auto &[key, value] : views.items()) {
+        if (value.value("title_id", 0) != titleId)
+            kept[key] = value;
+    }
+    views = kept;
     return ok();
 }
 

@@ -115,6 +115,8 @@ json viewEntries(ServerContext &context, int userId) {
     std::sort(order.rbegin(), order.rend());
     for (const auto &[at, playId] : order) {
         const json &v = views[playId];
+        if (v.value("hidden", false))
+            continue; // an older episode of a series that has a newer entry
         const json *title = context.state.title(v.value("title_id", 0));
         if (!title)
             continue;

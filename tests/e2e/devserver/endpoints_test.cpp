@@ -570,6 +570,17 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
     EXPECT_EQ(okCall("single", {{"id", "1004"}}).value("play_current").toInt(), 300);
     okCall("user_view_remove", {{"play_id", seen[0].toObject().value("play_id").toString()}});
     EXPECT_TRUE(okCall("user_view").value("list").toArray().isEmpty());
+    // A series keeps one history entry: the episode watched last.
+    okCall("play_time", {{"id", "2002"}, {"s", "1"}, {"e", "1"}, {"current", "60"}, {"duration", "1500"}});
+    okCall("play_time", {{"id", "2002"}, {"s", "1"}, {"e", "3"}, {"current", "90"}, {"duration", "1500"}});
+    const QJsonArray series = okCall("user_view").value("list").toArray();
+    ASSERT_EQ(series.size(), 1);
+    EXPECT_EQ(series[0].toObject().value("e").toString(), "3");
+    EXPECT_EQ(okCall("user_info").value("total_view").toInt(), 1);
+    okCall("user_view_remove", {{"play_id", series[0].toObject().value("play_id").toString()}});
+    EXPECT_EQ(okCall("user_info").value("total_view").toInt(), 0);
+    okCall("play_time", {{"id", "2002"}, {"s", "1"}, {"e", "2"}, {"current", "30"}, {"duration", "1500"}});
+    EXPECT_EQ(okCall("user_view").value("list").toArray().size(), 1);
 
     // Player preferences persist.
     okCall("user_player_submit", {{"key", "quality"}, {"value", "2"}});
