@@ -34,7 +34,8 @@ QCoro::Task<double> clientRound() {
         nlohmann::ordered_json body = nlohmann::ordered_json::object();
         body["page"] = "1";
         body["per_page"] = "20";
-        const nlohmann::ordered_json data = co_await api.postHTTP(QStringLiteral("user_marks"), std::move(body));
+        const nlohmann::ordered_json data =
+            co_await api.postHTTP(QStringLiteral("user_marks"), std::move(body));
         if (!data.is_object())
             std::abort();
     }
@@ -61,7 +62,8 @@ QCoro::Task<void> run(LoopbackServer *server) {
     co_await JwtTokenHelper().saveNewJwtTokens("eyJhbGciOi.J9eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4fw", "r");
     co_await LocalStorageCore().save(StoreKeys::userID, 125);
     QNetworkAccessManager bare;
-    const QString url = server->baseUrl() + "user_marks?token=eyJhbGciOi.J9eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4fw&user_id=125";
+    const QString url =
+        server->baseUrl() + "user_marks?token=eyJhbGciOi.J9eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4fw&user_id=125";
     co_await bareRound(&bare, url); // warm-up: connections, TLS-less sockets, caches
     co_await clientRound();
     std::vector<double> client, plain;
@@ -72,7 +74,8 @@ QCoro::Task<void> run(LoopbackServer *server) {
     std::sort(client.begin(), client.end());
     std::sort(plain.begin(), plain.end());
     const double c = client[kRounds / 2], p = plain[kRounds / 2];
-    std::printf("bare QNetworkAccessManager: %.1f us/request (median of %d rounds x %d)\n", p, kRounds, kRequests);
+    std::printf("bare QNetworkAccessManager: %.1f us/request (median of %d rounds x %d)\n", p, kRounds,
+                kRequests);
     std::printf("ApiBaseCore (signed in):    %.1f us/request\n", c);
     std::printf("ratio client/bare: %.2fx (goal <= 1.20x)\n", c / p);
 }
@@ -93,7 +96,9 @@ int main(int argc, char **argv) {
         if (type != QtInfoMsg) // the per-request timing lines would dominate
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    LoopbackServer server([](const LoopbackServer::Request &) { return LoopbackServer::Answer{LoopbackServer::Answer::Mode::Respond, 200, kAnswer}; });
+    LoopbackServer server([](const LoopbackServer::Request &) {
+        return LoopbackServer::Answer{LoopbackServer::Answer::Mode::Respond, 200, kAnswer};
+    });
     QCoro::waitFor(run(&server));
     return 0;
 }

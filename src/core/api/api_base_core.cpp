@@ -32,7 +32,8 @@ ApiOptions &sharedOptions() {
 // watchdog remembers why.
 class ReplyWatchdog : public QObject {
 public:
-    ReplyWatchdog(QNetworkReply *reply, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receive)
+    ReplyWatchdog(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
+                  std::chrono::milliseconds receive)
         : QObject(reply), _receive(receive) {
         _timer.setSingleShot(true);
         watch(reply);
@@ -113,10 +114,14 @@ const char *kindName(ApiFailure::Kind kind) {
 // The token goes into the query as it is when it is made of URL-safe
 // characters (as server-issued tokens are); anything that would change the
 // query's meaning ("&", "#", "+", "%", spaces) is percent-encoded.
-QString queryValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString queryValue(const QString &value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 // Endpoint for diagnostics: never the query, which may carry the session.
-QString endPointName(const QString &endPoint) { return endPoint.section(QLatin1Char('?'), 0, 0); }
+QString endPointName(const QString &endPoint) {
+    return endPoint.section(QLatin1Char('?'), 0, 0);
+}
 
 QCoro::Task<void> forcedLogout() {
     try {
@@ -132,9 +137,12 @@ QCoro::Task<void> forcedLogout() {
 
 } // namespace
 
-const ApiOptions &ApiBaseCore::opts() { return sharedOptions(); }
+const ApiOptions &ApiBaseCore::opts() {
+    return sharedOptions();
+}
 
-void ApiBaseCore::setTimeoutsForTesting(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
+void ApiBaseCore::setTimeoutsForTesting(std::chrono::milliseconds connect,
+                                        std::chrono::milliseconds receive) {
     sharedOptions().connectTimeout = connect;
     sharedOptions().receiveTimeout = receive;
 }
@@ -199,18 +207,21 @@ QCoro::Task<nlohmann::ordered_json> ApiBaseCore::send(ApiOptions options, QByteA
     request.setAttribute(QNetworkRequest::User, startMs);
 
     QNetworkAccessManager &manager = network();
-    QNetworkReply *reply = body ? manager.sendCustomRequest(request, method, QByteArray::fromStdString(body->dump()))
-                                : manager.sendCustomRequest(request, method);
+    QNetworkReply *reply =
+        body ? manager.sendCustomRequest(request, method, QByteArray::fromStdString(body->dump()))
+             : manager.sendCustomRequest(request, method);
     auto *watchdog = new ReplyWatchdog(reply, options.connectTimeout, options.receiveTimeout);
     co_await reply;
     reply->deleteLater();
 
     const std::optional<ApiFailure::Kind> expired = watchdog->expired();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
+    const std::optional<int> status =
+        statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     const QNetworkReply::NetworkError error = reply->error();
     const QByteArray data = reply->readAll();
-    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - request.attribute(QNetworkRequest::User).toLongLong();
+    const qint64 elapsed =
+        QDateTime::currentMSecsSinceEpoch() - request.attribute(QNetworkRequest::User).toLongLong();
     const QString name = endPointName(endPoint);
 
     BusyIndicator::instance().dismiss();
@@ -224,7 +235,8 @@ QCoro::Task<nlohmann::ordered_json> ApiBaseCore::send(ApiOptions options, QByteA
         failure = ApiFailure{kindOf(error), std::nullopt};
 
     if (failure) {
-        qInfo().noquote() << "API" << method << name << "failed after" << elapsed << "ms:" << kindName(failure->kind)
+        qInfo().noquote() << "API" << method << name << "failed after" << elapsed
+                          << "ms:" << kindName(failure->kind)
                           << (failure->status ? QString::number(*failure->status) : QString());
         co_return co_await handleError(*failure);
     }

@@ -24,8 +24,8 @@ public:
     static QCoro::Task<ApiBaseCore> create();
 
     // The response object; null for an empty result.
-    QCoro::Task<nlohmann::ordered_json> postHTTP(QString endPoint,
-                                                 nlohmann::ordered_json body = nlohmann::ordered_json::object());
+    QCoro::Task<nlohmann::ordered_json>
+    postHTTP(QString endPoint, nlohmann::ordered_json body = nlohmann::ordered_json::object());
     QCoro::Task<nlohmann::ordered_json> getHTTP(QString endPoint);
 
     // Maps a transport failure: throws, or returns the call's empty result.

@@ -38,7 +38,8 @@ public:
 // files): its own message and, when the server answered, the response data.
 class HttpClientFailure : public std::runtime_error {
 public:
-    explicit HttpClientFailure(const std::string &message, std::optional<nlohmann::ordered_json> responseData = {})
+    explicit HttpClientFailure(const std::string &message,
+                               std::optional<nlohmann::ordered_json> responseData = {})
         : std::runtime_error(message), _responseData(std::move(responseData)) {}
     const std::optional<nlohmann::ordered_json> &responseData() const { return _responseData; }
 

@@ -18,7 +18,9 @@ Host &host() {
 int g_restarts = 0;
 } // namespace
 
-void AppRestart::install(QObject *owner, Rebuild rebuild) { host() = Host{owner, std::move(rebuild)}; }
+void AppRestart::install(QObject *owner, Rebuild rebuild) {
+    host() = Host{owner, std::move(rebuild)};
+}
 
 void AppRestart::uninstall(QObject *owner) {
     if (host().owner == owner)
@@ -38,4 +40,6 @@ bool AppRestart::restart() {
     return hasHost;
 }
 
-int AppRestart::restartCount() { return g_restarts; }
+int AppRestart::restartCount() {
+    return g_restarts;
+}

@@ -129,7 +129,8 @@ public:
     // Moves to the following page and fetches it. After a failed fetch the
     // page that failed is asked for again instead of being skipped.
     QCoro::Task<void> nextPage(bool overlayRequested = false) {
-        if (_busy || _config.end == EndRule::OnePageOnly || (_config.end == EndRule::StopAtShortPage && !_hasMore))
+        if (_busy || _config.end == EndRule::OnePageOnly ||
+            (_config.end == EndRule::StopAtShortPage && !_hasMore))
             co_return;
         if (!_pageFailed)
             ++_page;

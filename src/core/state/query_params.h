@@ -12,4 +12,6 @@ using QueryParams = QMap<QString, QString>;
 // gets a fresh query or list each time it opens, even for equal contents.
 using ParamsKey = std::shared_ptr<const QueryParams>;
 
-inline ParamsKey makeParamsKey(QueryParams params) { return std::make_shared<const QueryParams>(std::move(params)); }
+inline ParamsKey makeParamsKey(QueryParams params) {
+    return std::make_shared<const QueryParams>(std::move(params));
+}

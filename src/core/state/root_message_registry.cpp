@@ -22,7 +22,9 @@ void RootMessageRegistry::uninstall(QObject *owner) {
         entry() = Entry{};
 }
 
-bool RootMessageRegistry::installed() { return entry().owner && entry().presenter; }
+bool RootMessageRegistry::installed() {
+    return entry().owner && entry().presenter;
+}
 
 bool RootMessageRegistry::show(const QString &text) {
     if (!installed())

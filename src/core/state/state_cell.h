@@ -10,7 +10,8 @@
 template <typename T> class StateCell {
 public:
     explicit StateCell(T defaultValue = T())
-        : _default(defaultValue), _value(std::move(defaultValue)), _notifier(std::make_unique<StateNotifier>()) {}
+        : _default(defaultValue), _value(std::move(defaultValue)),
+          _notifier(std::make_unique<StateNotifier>()) {}
 
     const T &value() const { return _value; }
     const T &defaultValue() const { return _default; }

@@ -21,8 +21,9 @@ StateContainer &StateContainer::instance() {
 }
 
 void StateContainer::registerAccountState(int order, std::function<void()> invalidate) {
-    const auto at = std::upper_bound(_accountStates.begin(), _accountStates.end(), order,
-                                     [](int value, const AccountState &state) { return value < state.order; });
+    const auto at =
+        std::upper_bound(_accountStates.begin(), _accountStates.end(), order,
+                         [](int value, const AccountState &state) { return value < state.order; });
     _accountStates.insert(at, AccountState{order, std::move(invalidate)});
 }
 

@@ -30,7 +30,8 @@ QWidget *area(QWidget *parent, const char *name) {
 QWidget *LoadingMixin::entryLoading(QWidget *parent) {
     QWidget *view = area(parent, "entryLoading");
     auto *layout = new QVBoxLayout(view);
-    layout->addWidget(new LottieView(QStringLiteral("assets/anims/loading.json"), 150, view), 0, Qt::AlignCenter);
+    layout->addWidget(new LottieView(QStringLiteral("assets/anims/loading.json"), 150, view), 0,
+                      Qt::AlignCenter);
     return view;
 }
 
@@ -56,7 +57,8 @@ QWidget *LoadingMixin::entryEmptyWithLogout(QWidget *parent) {
     QWidget *view = area(parent, "entryEmptyWithLogout");
     auto *layout = new QVBoxLayout(view);
     layout->addStretch(1);
-    layout->addWidget(new LottieView(QStringLiteral("assets/anims/empty.json"), 200, view), 0, Qt::AlignHCenter);
+    layout->addWidget(new LottieView(QStringLiteral("assets/anims/empty.json"), 200, view), 0,
+                      Qt::AlignHCenter);
     layout->addWidget(emptyText(QStringLiteral("خطای سرور! مجدد امتحان نمایید"), view));
     layout->addSpacing(8);
     auto *logout = new QLabel(QStringLiteral("خروج از حساب کاربری"), view);
@@ -83,7 +85,8 @@ QWidget *LoadingMixin::entryEmptyWithLogin(std::function<void()> openSignIn, QWi
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    auto *signIn = new TarnActionButton(QStringLiteral("ورود"), QString(), StyleConstants::pink(), 120, openSignIn, view);
+    auto *signIn = new TarnActionButton(QStringLiteral("ورود"), QString(), StyleConstants::pink(), 120,
+                                        openSignIn, view);
     auto *signUp = new TarnActionButton(QStringLiteral("عضویت"), QString(), QColor::fromRgba(0xFF161D27), 120,
                                         openSignIn, view);
     signIn->setObjectName(QStringLiteral("signInButton"));

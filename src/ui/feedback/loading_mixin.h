@@ -11,7 +11,8 @@ class QWidget;
 class LoadingMixin {
 public:
     static QWidget *entryLoading(QWidget *parent = nullptr);
-    static QWidget *entryEmpty(const QString &text = QStringLiteral("چیزی پیدا نشد!"), QWidget *parent = nullptr);
+    static QWidget *entryEmpty(const QString &text = QStringLiteral("چیزی پیدا نشد!"),
+                               QWidget *parent = nullptr);
     static QWidget *entryEmptyCustomText(const QString &text, QWidget *parent = nullptr);
     // The failure view of account pages; its link opens the logout confirmation.
     static QWidget *entryEmptyWithLogout(QWidget *parent = nullptr);

@@ -26,9 +26,10 @@ LogoutDialog::LogoutDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LogoutDialog"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QString());
-    setStyleSheet(QStringLiteral("QDialog#LogoutDialog { background: #FFFFFF; }"
-                                 "QPushButton { border: none; padding: 6px 12px; color: #0C62EB; background: transparent; }"
-                                 "QPushButton:hover { background: #EEF3FD; border-radius: 6px; }"));
+    setStyleSheet(QStringLiteral(
+        "QDialog#LogoutDialog { background: #FFFFFF; }"
+        "QPushButton { border: none; padding: 6px 12px; color: #0C62EB; background: transparent; }"
+        "QPushButton:hover { background: #EEF3FD; border-radius: 6px; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 12);

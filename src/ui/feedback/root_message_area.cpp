@@ -31,7 +31,9 @@ RootMessageArea::RootMessageArea(QWidget *window) : QWidget(window) {
     RootMessageRegistry::install(this, [this](const QString &text) { showMessage(text); });
 }
 
-RootMessageArea::~RootMessageArea() { RootMessageRegistry::uninstall(this); }
+RootMessageArea::~RootMessageArea() {
+    RootMessageRegistry::uninstall(this);
+}
 
 void RootMessageArea::showMessage(const QString &text) {
     _queue << text;
@@ -39,7 +41,9 @@ void RootMessageArea::showMessage(const QString &text) {
         _showNext();
 }
 
-QString RootMessageArea::currentText() const { return isVisible() ? _label->text() : QString(); }
+QString RootMessageArea::currentText() const {
+    return isVisible() ? _label->text() : QString();
+}
 
 void RootMessageArea::_showNext() {
     if (_queue.isEmpty())
@@ -54,7 +58,8 @@ void RootMessageArea::_showNext() {
 void RootMessageArea::_place() {
     const QWidget *window = parentWidget();
     const int width = qMax(0, window->width() - 2 * kMarginH);
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     setGeometry(kMarginH, window->height() - kMarginBottom - height, width, height);
 }
 

@@ -37,7 +37,9 @@ SnackBar::SnackBar(QWidget *window, const QString &message, const QColor &color,
     QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
-QString SnackBar::message() const { return _label->text(); }
+QString SnackBar::message() const {
+    return _label->text();
+}
 
 void SnackBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);

@@ -33,13 +33,17 @@ QString SnackMixin::_extractErrorMessage(std::exception_ptr error) {
     return QStringLiteral("An unexpected error occurred");
 }
 
-SnackBar *SnackMixin::_showCustomSnack(QWidget *action, const QColor &color, QWidget *context, const QString &message,
-                                       bool atTop, int durationMs) {
+SnackBar *SnackMixin::_showCustomSnack(QWidget *action, const QColor &color, QWidget *context,
+                                       const QString &message, bool atTop, int durationMs) {
     if (!context)
         return nullptr;
     return new SnackBar(context->window(), message, color, action, atTop, durationMs);
 }
 
-QColor SnackMixin::errorColor() { return QColor::fromRgba(0xFFBA1A1A); }
+QColor SnackMixin::errorColor() {
+    return QColor::fromRgba(0xFFBA1A1A);
+}
 
-QColor SnackMixin::successColor() { return QColor::fromRgba(0xFF4CAF50); }
+QColor SnackMixin::successColor() {
+    return QColor::fromRgba(0xFF4CAF50);
+}

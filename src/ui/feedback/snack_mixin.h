@@ -19,7 +19,8 @@ public:
     static SnackBar *showError(QWidget *context, const QString &text);
     static SnackBar *showError(QWidget *context, std::exception_ptr error);
     // `action`, when given, is shown after the text and owned by the bar.
-    static SnackBar *showSuccess(QWidget *context, const QString &message = QString(), QWidget *action = nullptr);
+    static SnackBar *showSuccess(QWidget *context, const QString &message = QString(),
+                                 QWidget *action = nullptr);
 
     // The text itself; for a failure of an HTTP client the response data's
     // "message" when it has one, else the failure's own message; for anything
@@ -27,8 +28,8 @@ public:
     static QString _extractErrorMessage(const QString &text) { return text; }
     static QString _extractErrorMessage(std::exception_ptr error);
 
-    static SnackBar *_showCustomSnack(QWidget *action, const QColor &color, QWidget *context, const QString &message,
-                                      bool atTop = false, int durationMs = kErrorMs);
+    static SnackBar *_showCustomSnack(QWidget *action, const QColor &color, QWidget *context,
+                                      const QString &message, bool atTop = false, int durationMs = kErrorMs);
 
     static QColor errorColor();   // the theme's error colour
     static QColor successColor(); // the standard material green

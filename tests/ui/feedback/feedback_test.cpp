@@ -66,13 +66,18 @@ TEST(SnackMixin, ExtractsTheMessageInItsOrderOfTests) {
     using nlohmann::ordered_json;
     auto failure = [](auto error) { return std::make_exception_ptr(error); };
     EXPECT_EQ(SnackMixin::_extractErrorMessage(QStringLiteral("کد اشتباه است")), "کد اشتباه است");
-    EXPECT_EQ(SnackMixin::_extractErrorMessage(
-                  failure(HttpClientFailure("Http status error [400]", ordered_json{{"message", "ایمیل معتبر نیست"}}))),
+    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(HttpClientFailure(
+                  "Http status error [400]", ordered_json{{"message", "ایمیل معتبر نیست"}}))),
               "ایمیل معتبر نیست");
-    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(HttpClientFailure("Connection refused"))), "Connection refused");
-    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(HttpClientFailure("Bad", ordered_json{{"stat", "no"}}))), "Bad");
-    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(BadRequestException())), "An unexpected error occurred");
-    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(std::runtime_error("x"))), "An unexpected error occurred");
+    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(HttpClientFailure("Connection refused"))),
+              "Connection refused");
+    EXPECT_EQ(
+        SnackMixin::_extractErrorMessage(failure(HttpClientFailure("Bad", ordered_json{{"stat", "no"}}))),
+        "Bad");
+    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(BadRequestException())),
+              "An unexpected error occurred");
+    EXPECT_EQ(SnackMixin::_extractErrorMessage(failure(std::runtime_error("x"))),
+              "An unexpected error occurred");
     EXPECT_EQ(SnackMixin::_extractErrorMessage(std::exception_ptr()), "An unexpected error occurred");
 }
 
@@ -96,12 +101,14 @@ TEST(SnackMixin, BarsFloatAtTheBottomLeftStackAndWrap) {
     shot(&window.root, "snack_success");
 
     SnackBar *stacked = SnackMixin::showSuccess(window.screen, QStringLiteral("کپی شد"));
-    EXPECT_EQ(stacked->geometry().bottomLeft(), success->geometry().bottomLeft()) << "bars stack at one place";
+    EXPECT_EQ(stacked->geometry().bottomLeft(), success->geometry().bottomLeft())
+        << "bars stack at one place";
     shot(&window.root, "snack_stacked");
 
     const int oneLine = success->height();
     SnackBar *longBar = SnackMixin::showError(
-        window.screen, QStringLiteral("برای استفاده از این بخش نیاز به اشتراک دارید؛ لطفاً یکی از طرح‌های اشتراک را "
+        window.screen, QStringLiteral("برای استفاده از این بخش نیاز به اشتراک دارید؛ لطفاً یکی از طرح‌های "
+                                      "اشتراک را "
                                       "انتخاب کنید و دوباره امتحان نمایید"));
     EXPECT_EQ(longBar->width(), 250);
     EXPECT_GT(longBar->height(), 2 * oneLine - 16) << "a long text wraps instead of widening the bar";
@@ -134,7 +141,8 @@ TEST(RootMessageArea, ShowsTheClientsMessagesAsAPinkBarOneAfterAnother) {
         EXPECT_EQ(area.geometry().right(), 800 - 16 - 1);
         EXPECT_EQ(area.geometry().bottom(), 500 - 32 - 1);
         shot(&window.root, "root_message");
-        ASSERT_TRUE(waitUntil([&] { return area.currentText() == QStringLiteral("ابتدا به حساب کاربری خود وارید شوید"); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return area.currentText() == QStringLiteral("ابتدا به حساب کاربری خود وارید شوید"); }));
         ASSERT_TRUE(waitUntil([&] { return area.currentText().isEmpty(); }));
     }
     EXPECT_FALSE(RootMessageRegistry::installed());
@@ -185,8 +193,9 @@ TEST(LoadingMixin, PlaceholderViewsCarryTheirTextsAndAnimations) {
     int openings = 0;
     QWidget *login = LoadingMixin::entryEmptyWithLogin([&] { ++openings; });
     layout->addWidget(login);
-    EXPECT_EQ(labelTexts(login), (QStringList{QStringLiteral("برای ثبت نظر نیاز به ورود به حساب کاربری می باشد"),
-                                              QStringLiteral("ورود"), QStringLiteral("عضویت")}));
+    EXPECT_EQ(labelTexts(login),
+              (QStringList{QStringLiteral("برای ثبت نظر نیاز به ورود به حساب کاربری می باشد"),
+                           QStringLiteral("ورود"), QStringLiteral("عضویت")}));
     shot(&window.root, "entry_empty_with_login");
     login->findChild<TarnActionButton *>("signInButton")->click();
     login->findChild<TarnActionButton *>("signUpButton")->click();
@@ -201,7 +210,8 @@ TEST(LogoutDialog, CancelChangesNothingAndExitLogsOutAndRestarts) {
     int restarts = 0;
     AppRestart::install(&host, [&] { ++restarts; });
     auto invalidations = std::make_shared<int>(0);
-    StateContainer::instance().registerAccountState(AccountStateOrder::dashboard, [invalidations] { ++*invalidations; });
+    StateContainer::instance().registerAccountState(AccountStateOrder::dashboard,
+                                                    [invalidations] { ++*invalidations; });
 
     QPointer<LogoutDialog> dialog = LogoutDialog::confirm(window.screen);
     ASSERT_TRUE(dialog);

@@ -31,9 +31,12 @@ using json = nlohmann::ordered_json;
 namespace {
 
 QStringList g_diagnostics;
-void captureDiagnostics(QtMsgType, const QMessageLogContext &, const QString &message) { g_diagnostics << message; }
+void captureDiagnostics(QtMsgType, const QMessageLogContext &, const QString &message) {
+    g_diagnostics << message;
+}
 
-const QString kToken = QStringLiteral("eyJhbGciOi.J9eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c");
+const QString kToken =
+    QStringLiteral("eyJhbGciOi.J9eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c");
 
 // What a call ended with: "null", the JSON text of its result, or the name
 // of the exception it threw.
@@ -121,7 +124,9 @@ struct FailureRow {
     std::string ends;
     QString message; // empty: no message bar
 };
-std::ostream &operator<<(std::ostream &out, const FailureRow &row) { return out << row.name; }
+std::ostream &operator<<(std::ostream &out, const FailureRow &row) {
+    return out << row.name;
+}
 
 class ApiFailureRows : public ApiClient, public ::testing::WithParamInterface<FailureRow> {};
 
@@ -139,7 +144,9 @@ using Mode = LoopbackServer::Answer::Mode;
 INSTANTIATE_TEST_SUITE_P(
     Statuses, ApiFailureRows,
     ::testing::Values(
-        FailureRow{"SignInNeeded", {Mode::Respond, 800, R"({"stat":"no"})"}, "BadRequestException",
+        FailureRow{"SignInNeeded",
+                   {Mode::Respond, 800, R"({"stat":"no"})"},
+                   "BadRequestException",
                    QStringLiteral("ابتدا به حساب کاربری خود وارید شوید")},
         FailureRow{"NoSuchEndPoint", {Mode::Respond, 808, "{}"}, "NotFoundEndPointException", {}},
         FailureRow{"ServerError", {Mode::Respond, 1000, "{}"}, "InternalServerErrorException", {}},
@@ -156,8 +163,8 @@ TEST_F(ApiClient, SessionEndedLogsOutRestartsAndFails) {
     answer = {Mode::Respond, 802, "{}"};
     EXPECT_EQ(call(EndPoints::profile), "UnauthorizedException");
     EXPECT_TRUE(messages.isEmpty());
-    for (const char *key : {StoreKeys::appURL, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey, StoreKeys::userID,
-                            StoreKeys::downloadPath})
+    for (const char *key : {StoreKeys::appURL, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey,
+                            StoreKeys::userID, StoreKeys::downloadPath})
         EXPECT_FALSE(result(LocalStorageCore().exist(key))) << key;
     ASSERT_TRUE(testsupport::waitUntil([&] { return restarts == 1; }));
 
@@ -173,7 +180,8 @@ TEST_F(ApiClient, RefusedConnectionIsABadRequestWithoutMessage) {
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    result(LocalStorageCore().save(StoreKeys::appURL, QStringLiteral("http://127.0.0.1:%1/win/3/").arg(closedPort).toStdString()));
+    result(LocalStorageCore().save(
+        StoreKeys::appURL, QStringLiteral("http://127.0.0.1:%1/win/3/").arg(closedPort).toStdString()));
     EXPECT_EQ(call(EndPoints::userInfo), "BadRequestException");
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -255,9 +263,9 @@ std::optional<TestCertificate> makeCertificate() {
     const QString dir = testsupport::scratchDir() + "/tls";
     QDir().mkpath(dir);
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "2",
+                              "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         return std::nullopt;
     QFile keyFile(dir + "/key.pem");

@@ -23,7 +23,9 @@ LoopbackServer::LoopbackServer(Handler handler, std::optional<QSslConfiguration>
 
 LoopbackServer::~LoopbackServer() = default;
 
-quint16 LoopbackServer::port() const { return _server->serverPort(); }
+quint16 LoopbackServer::port() const {
+    return _server->serverPort();
+}
 
 QString LoopbackServer::baseUrl() const {
     return QStringLiteral("%1://127.0.0.1:%2/win/3/").arg(_tls ? "https" : "http").arg(port());
@@ -55,7 +57,8 @@ void LoopbackServer::process(QTcpSocket *socket) {
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length", "0").toLongLong();
         if (buffer.size() < headerEnd + 4 + length)

@@ -67,10 +67,13 @@ struct Variant {
     bool autoDispose = false;
 };
 
-std::ostream &operator<<(std::ostream &out, const Variant &variant) { return out << variant.name; }
+std::ostream &operator<<(std::ostream &out, const Variant &variant) {
+    return out << variant.name;
+}
 
 const Variant kVariants[] = {
-    {"ComplexSearch", 20, MergeRule::Append, EndRule::StopAtShortPage, OverlayRule::CallerDecides, false, false, true},
+    {"ComplexSearch", 20, MergeRule::Append, EndRule::StopAtShortPage, OverlayRule::CallerDecides, false,
+     false, true},
     {"CastArchive", std::nullopt, MergeRule::Append, EndRule::None, OverlayRule::Show},
     {"CollectionArchive", std::nullopt, MergeRule::RestartAtFirstPage, EndRule::None, OverlayRule::NoOverlay},
     {"Archive", 25, MergeRule::ReplaceAtFirstPage, EndRule::None, OverlayRule::Show},
@@ -231,7 +234,8 @@ TEST_P(ListVariant, AFailedPageKeepsItemsAndPageAndIsAskedForAgain) {
     else
         list.nextPage();
     ASSERT_EQ(source.requests.size(), static_cast<size_t>(failedIndex + 2));
-    EXPECT_EQ(source.requests.back().value("page"), QString::number(expectedPage)) << "the failed page is not skipped";
+    EXPECT_EQ(source.requests.back().value("page"), QString::number(expectedPage))
+        << "the failed page is not skipped";
     source.answerPage(failedIndex + 1, full());
     ASSERT_TRUE(waitIdle(list));
     EXPECT_EQ(list.state(), LoadState::Ready);

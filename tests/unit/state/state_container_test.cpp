@@ -49,7 +49,8 @@ TEST(ClearEverything, InvalidatesTheTokenQueryFirstThenAccountStateInOrder) {
         EXPECT_GT(container.jwtTokenProvider().fetchCount(), fetchesBefore);
     });
     container.registerAccountState(AccountStateOrder::dashboard, [&] { order.push_back("dashboard"); });
-    container.registerAccountState(AccountStateOrder::watchHistoryList, [&] { order.push_back("history list"); });
+    container.registerAccountState(AccountStateOrder::watchHistoryList,
+                                   [&] { order.push_back("history list"); });
     container.registerAccountState(AccountStateOrder::ticketList, [&] { order.push_back("tickets"); });
     ClearEverything(container).invalidateAll();
     EXPECT_EQ(order, (std::vector<QString>{"dashboard", "tickets", "history list", "history query"}));
@@ -97,7 +98,8 @@ TEST(SessionLogout, ClearsTokensAndStoreDropsAccountStateAndRestarts) {
     ClearEverything(container).invalidateAll();
     EXPECT_TRUE(result(container.jwtTokenProvider().read()));
     auto accountInvalidations = std::make_shared<int>(0);
-    container.registerAccountState(AccountStateOrder::dashboard, [accountInvalidations] { ++*accountInvalidations; });
+    container.registerAccountState(AccountStateOrder::dashboard,
+                                   [accountInvalidations] { ++*accountInvalidations; });
 
     QObject host;
     int rebuilds = 0;
@@ -105,7 +107,8 @@ TEST(SessionLogout, ClearsTokensAndStoreDropsAccountStateAndRestarts) {
     result(SessionLogout::logout());
     EXPECT_EQ(*accountInvalidations, 1);
     ASSERT_TRUE(waitUntil([&] { return rebuilds == 1; }));
-    for (const char *key : {StoreKeys::appURL, StoreKeys::userID, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey})
+    for (const char *key :
+         {StoreKeys::appURL, StoreKeys::userID, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey})
         EXPECT_FALSE(result(store.exist(key))) << key;
     EXPECT_FALSE(result(container.jwtTokenProvider().read()));
 }
