@@ -11,6 +11,7 @@
 #include "core/state/root_message_registry.h"
 #include "core/store/jwt_token_helper.h"
 #include "core/store/local_storage_core.h"
+#include "core/store/store_backend.h"
 #include "core/store/store_keys.h"
 #include "loopback_server.h"
 #include "support/test_support.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslKey>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -171,6 +173,25 @@ TEST_F(ApiClient, SessionEndedLogsOutRestartsAndFails) {
     // The base address outlives the cleared store until the next start.
     ApiBaseCore after = result(ApiBaseCore::create());
     EXPECT_EQ(after.baseUrl(), server.baseUrl());
+}
+
+TEST_F(ApiClient, SessionEndedWithAFailingStoreStopsTheLogoutButStillFails) {
+    signIn(125);
+    ASSERT_TRUE(StoreBackend::instance().flush());
+    // The store file can no longer be replaced: clearing the store fails.
+    const QString storeFile = StoreBackend::instance().filePath();
+    ASSERT_TRUE(QFile::remove(storeFile));
+    ASSERT_TRUE(QDir().mkpath(storeFile + "/blocker"));
+    const int restartsBefore = AppRestart::restartCount();
+    answer = {Mode::Respond, 802, "{}"};
+    EXPECT_EQ(call(EndPoints::profile), "UnauthorizedException");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AppRestart::restartCount(), restartsBefore) << "the restart is skipped after a failed step";
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(
+        g_diagnostics.filter(QRegularExpression("^Error The local store could not be cleared")).size() == 1)
+        << g_diagnostics.join('\n').toStdString();
+    QDir(storeFile).removeRecursively();
 }
 
 TEST_F(ApiClient, RefusedConnectionIsABadRequestWithoutMessage) {
