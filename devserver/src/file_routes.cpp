@@ -148,7 +148,7 @@ std::string signedLink(const ServerContext &context, const std::string &path, in
            "&expire=" + expire + "&url=" + urlEncode(path);
 }
 
-void installFileRoutes(httplib::Server &server, ServerContext &context) {
+void installFileRoutes(httplib::Server &server, ServerContext &context, bool apiHost) {
     auto local = [&context](const httplib::Request &req, httplib::Response &res) {
         serveLocal(context, req, res, req.path);
     };
@@ -239,6 +239,8 @@ void installFileRoutes(httplib::Server &server, ServerContext &context) {
     });
 
     // Files that need the session token as a bearer token.
+    if (!apiHost)
+        return;
     server.Get(R"(/protected/(.+))", [&context](const httplib::Request &req, httplib::Response &res) {
         const std::string header = req.get_header_value("Authorization");
         const std::string prefix = "Bearer ";

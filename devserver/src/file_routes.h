@@ -16,6 +16,7 @@ void prepareInstaller(ServerContext &context);
 // (a negative ttl gives an already expired link).
 std::string signedLink(const ServerContext &context, const std::string &path, int64_t ttlSeconds);
 
-void installFileRoutes(httplib::Server &server, ServerContext &context);
+// `apiHost`: the listener of the API, the only one with bearer-protected files.
+void installFileRoutes(httplib::Server &server, ServerContext &context, bool apiHost);
 
 } // namespace devserver

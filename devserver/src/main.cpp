@@ -248,7 +248,7 @@ int main(int argc, char **argv) {
         for (httplib::Server *server : {&api, static_cast<httplib::Server *>(&secure)}) {
             configure(*server, *context);
             installControlRoutes(*server, *context);
-            installFileRoutes(*server, *context);
+            installFileRoutes(*server, *context, server == &api);
         }
         installApiRoutes(api, *context);
         installConfigRoutes(secure, *context);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSslCertificate>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -246,6 +247,14 @@ TEST_F(TransportTest, RedirectChainsChallengesAndBearerLinks) {
         http.get(file("protected/files/blob/100"), {{"Authorization", "Bearer " + token.toUtf8()}});
     EXPECT_EQ(allowed.status, 200);
     EXPECT_EQ(allowed.body.size(), 100);
+
+    // Only the API host has them.
+    QNetworkRequest onConfigHost(QUrl("https://" + server->configHost() + "/protected/files/blob/100"));
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.addCaCertificates(QSslCertificate::fromPath(server->caPath()));
+    onConfigHost.setSslConfiguration(ssl);
+    onConfigHost.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    EXPECT_EQ(http.run("GET", onConfigHost).status, 404);
 
     // The cross-host redirect leads to the same server under another host name.
     const HttpAnswer elsewhere = http.get(file("elsewhere/files/blob/100"));
