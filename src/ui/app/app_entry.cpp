@@ -1,6 +1,7 @@
 #include "app_entry.h"
 
 #include "busy_overlay.h"
+#include "core/api/extra_ca.h"
 #include "core/downloads/database_helper.h"
 #include "locale_setup.h"
 #include "main_window.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Every HTTP client of the process verifies server certificates the normal
 // way; development runs may add the stand-in service's own authority.
-void installHttpOverrides() {}
+void installHttpOverrides() { installExtraCaCertificates(); }
 
 void startDatabaseOpen() {
     // Not awaited: the window comes first, and every database operation

@@ -4,6 +4,7 @@
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/error/no_internet_page.h"
+#include "ui/pages/splash/splash_page.h"
 #include "ui/tour/tour.h"
 
 namespace {
@@ -32,5 +33,6 @@ void registerTourStops() {
 
 void registerPages() {
     RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
+    RouteTable::setBuilder(Routes::splash, [](const RouteSettings &) { return new SplashPage; });
     registerTourStops();
 }

@@ -1,0 +1,155 @@
+#include "build_settings.h"
+#include "core/config/config_exception.h"
+#include "core/config/splash_services.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_keys.h"
+#include "loopback_http_server.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+struct ZipEntry {
+    QString name;
+    QByteArray content;
+};
+
+// Builds an AES-encrypted archive with libzip (what the service ships).
+QByteArray makeZip(const QList<ZipEntry> &entries, const QByteArray &password) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path() + "/a.zip");
+    int error = 0;
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_TRUE(archive);
+    std::vector<QByteArray> keep;
+    for (const ZipEntry &entry : entries) {
+        keep.push_back(entry.content);
+        zip_source_t *source = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(index, 0);
+        EXPECT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password.constData()), 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    QFile file(dir.path() + "/a.zip");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+QByteArray mainJson(const QString &address) { return QStringLiteral("{\"mainAddress\":\"%1\"}").arg(address).toUtf8(); }
+
+const QByteArray kPassword = BuildSettings::archivePassword;
+
+QString storedAppUrl() {
+    const auto value = testsupport::await(LocalStorageCore().read(StoreKeys::appURL));
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+struct Served {
+    LoopbackHttpServer::Response response;
+};
+
+} // namespace
+
+class Archive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::await(LocalStorageCore().clear());
+        QDir(SplashServices::workFolder()).removeRecursively();
+    }
+    std::optional<QString> fetch(LoopbackHttpServer::Response response) {
+        LoopbackHttpServer server([response](const LoopbackHttpServer::Request &) { return response; });
+        return testsupport::await(SplashServices::manageZip(server.url("/bootstrap.zip")));
+    }
+    static LoopbackHttpServer::Response zipResponse(const QByteArray &zip, int status = 200) {
+        LoopbackHttpServer::Response response;
+        response.status = status;
+        response.body = zip;
+        response.contentType = "application/zip";
+        return response;
+    }
+};
+
+TEST_F(Archive, StoresTheMainAddressWithWinAndThreeAppended) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"http://127.0.0.1:18080/", "http://127.0.0.1:18080/win/3/"},
+        {"https://api.example/base", "https://api.example/basewin/3/"},
+    };
+    for (const auto &[main, appUrl] : cases) {
+        const auto result = fetch(zipResponse(makeZip({{"config.json", mainJson(main)}}, kPassword)));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, main);
+        EXPECT_EQ(storedAppUrl(), appUrl);
+    }
+    EXPECT_TRUE(QFile::exists(SplashServices::workFolder() + "/out/config.json"));
+    EXPECT_TRUE(QFile::exists(SplashServices::workFolder() + "/info2.zip"));
+}
+
+TEST_F(Archive, ReadsTraditionallyEncryptedArchives) {
+    QTemporaryDir dir;
+    QFile json(dir.path() + "/c.json");
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(mainJson("http://h/"));
+    json.close();
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start("zip", {"-q", "-P", QString::fromUtf8(kPassword), "a.zip", "c.json"});
+    ASSERT_TRUE(zip.waitForFinished());
+    ASSERT_EQ(zip.exitCode(), 0);
+    const auto entry = SplashServices::readFirstEntry(dir.path() + "/a.zip", kPassword);
+    EXPECT_EQ(SplashServices::mainAddressFrom(entry.content), "http://h/");
+    EXPECT_THROW(SplashServices::readFirstEntry(dir.path() + "/a.zip", "wrong"), ConfigException);
+}
+
+TEST_F(Archive, EveryBadArchiveGivesAnEmptyResultAndLeavesAppUrlAlone) {
+    testsupport::await(LocalStorageCore().save(StoreKeys::appURL, "http://kept/win/3/"));
+    const QByteArray good = makeZip({{"config.json", mainJson("http://new/")}}, kPassword);
+    QByteArray damaged = good;
+    damaged[damaged.indexOf("config.json") + 40] = char(damaged[damaged.indexOf("config.json") + 40] ^ 0x5a);
+    const std::vector<std::pair<const char *, LoopbackHttpServer::Response>> cases = {
+        {"wrong password", zipResponse(makeZip({{"config.json", mainJson("http://new/")}}, "#qel5"))},
+        {"damaged", zipResponse(damaged)},
+        {"truncated", zipResponse(good.left(good.size() / 2))},
+        // libzip writes no file for an archive without entries; this is the
+        // end-of-directory record alone.
+        {"empty archive", zipResponse(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'))},
+        {"error page", zipResponse("<html>not found</html>", 404)},
+        {"not JSON", zipResponse(makeZip({{"config.json", "{mainAddress"}}, kPassword))},
+        {"no mainAddress", zipResponse(makeZip({{"config.json", "{\"main\":\"http://x/\"}"}}, kPassword))},
+        {"mainAddress not text", zipResponse(makeZip({{"config.json", "{\"mainAddress\":12}"}}, kPassword))},
+        {"entry too large", zipResponse(makeZip({{"config.json", QByteArray(100 * 1024, ' ') + mainJson("http://x/")}}, kPassword))},
+        {"huge download", zipResponse(QByteArray(SplashServices::maxArchiveBytes + 1024, 'z'))},
+        {"dropped connection", [] { LoopbackHttpServer::Response r; r.closeAtOnce = true; return r; }()},
+    };
+    for (const auto &[name, response] : cases) {
+        EXPECT_FALSE(fetch(response).has_value()) << name;
+        EXPECT_EQ(storedAppUrl(), "http://kept/win/3/") << name;
+    }
+}
+
+TEST_F(Archive, EntryNamesCannotEscapeTheOutFolder) {
+    const QStringList hostile = {"../../escape.json", "/tmp/escape.json", "..\\..\\escape.json",
+                                 "C:escape.json", "C:\\Windows\\escape.json", "a/../../escape.json"};
+    for (const QString &name : hostile) {
+        QDir(SplashServices::workFolder()).removeRecursively();
+        const auto result = fetch(zipResponse(makeZip({{name, mainJson("http://h/")}}, kPassword)));
+        ASSERT_TRUE(result.has_value()) << name.toStdString();
+        // The only file written besides the archive is out/escape.json.
+        QStringList written;
+        QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << QDir(SplashServices::workFolder()).relativeFilePath(it.next());
+        written.sort();
+        EXPECT_EQ(written, (QStringList{"info2.zip", "out/escape.json"})) << name.toStdString();
+    }
+    for (const char *unusable : {"..", ".", "a/..", "dir/"})
+        EXPECT_TRUE(SplashServices::safeEntryName(QString::fromLatin1(unusable)).isEmpty()) << unusable;
+}
