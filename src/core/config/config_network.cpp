@@ -5,6 +5,7 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "core/net/network_error_text.h"
 #include <QStringDecoder>
 
 namespace ConfigNetwork {
@@ -36,7 +37,7 @@ QCoro::Task<Response> post(QNetworkRequest request, QByteArray body) {
     if (reply->error() != QNetworkReply::NoError && response.status == 0) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw ConfigException(QStringLiteral("Configuration request timed out: %1").arg(request.url().host()));
-        throw ConfigException(QStringLiteral("Configuration request failed: %1").arg(reply->errorString()));
+        throw ConfigException(QStringLiteral("Configuration request failed: %1").arg(networkErrorText(reply)));
     }
     co_return response;
 }

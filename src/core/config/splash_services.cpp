@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "core/net/network_error_text.h"
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
@@ -66,7 +67,7 @@ QCoro::Task<void> download(QString address, QString path) {
         throw ConfigException(QStringLiteral("The archive is larger than %1 bytes").arg(SplashServices::maxArchiveBytes));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0)
-        throw ConfigException(QStringLiteral("The archive could not be fetched: %1").arg(reply->errorString()));
+        throw ConfigException(QStringLiteral("The archive could not be fetched: %1").arg(networkErrorText(reply)));
     // An error page is written as it came; opening it as an archive fails next.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "core/net/network_error_text.h"
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -76,7 +77,7 @@ QCoro::Task<QByteArray> InstallerUpdate::fetch(QString address, qint64 cap, Prog
     data += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200)
-        throw InstallerException(QStringLiteral("%1 could not be downloaded: %2").arg(address, reply->errorString()));
+        throw InstallerException(QStringLiteral("%1 could not be downloaded: %2").arg(address, networkErrorText(reply)));
     co_return data;
 }
 

@@ -16,7 +16,13 @@ RouteNavigator *rootNavigator() {
 
 void registerTourStops() {
     Tour::registerStops([](Tour &tour) {
-        tour.add({QStringLiteral("start"), nullptr, [] { return rootNavigator() != nullptr; }});
+        tour.add({QStringLiteral("splash"), nullptr, [] { return rootNavigator() != nullptr; }, 15000, 0});
+        // Wherever the start-up leads: the landing shell, or the
+        // connection-failure screen when the service cannot be reached.
+        tour.add({QStringLiteral("after-start-up"), nullptr, [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      return navigator && navigator->currentName() != Routes::splash;
+                  }, 60000});
         tour.add({QStringLiteral("no-internet"),
                   [] {
                       if (RouteNavigator *navigator = rootNavigator())

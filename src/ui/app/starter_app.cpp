@@ -4,6 +4,7 @@
 #include "core/state/app_restart.h"
 #include "core/state/busy_indicator.h"
 #include "restart_host.h"
+#include "ui/feedback/root_message_area.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 
@@ -30,6 +31,9 @@ StarterApp::StarterApp(QWidget *parent)
     };
     connect(&BusyIndicator::instance(), &BusyIndicator::changed, m_busy, syncBusy);
     syncBusy();
+    // The root message area: where code without a screen of its own (the API
+    // client's failure handling) shows its bar. It installs itself.
+    new RootMessageArea(this);
 }
 
 StarterApp::~StarterApp() = default;

@@ -38,6 +38,12 @@ void Tour::runStop(size_t index) {
     const Stop &stop = m_stops[index];
     if (stop.action)
         stop.action();
+    // A stop that is ready at once and needs no settling is taken now, before
+    // anything already under way can change the screen.
+    if (!stop.action && stop.settleMs == 0 && (!stop.ready || stop.ready())) {
+        capture(index);
+        return;
+    }
     // Poll the condition on the event loop; never block it.
     auto deadline = std::make_shared<QDeadlineTimer>(stop.timeoutMs);
     auto *poll = new QTimer(this);
