@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <cstdio>
 
-namespace {
-
 long peakResidentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -19,6 +17,17 @@ long peakResidentKb() {
     }
     return -1;
 }
+
+void reportRouteForProbe(const QString &routeName) {
+    static const QString wanted = qEnvironmentVariable("TARNIX_EXIT_AT_ROUTE");
+    if (wanted.isEmpty() || routeName != wanted)
+        return;
+    std::printf("ROUTE_REACHED %ld\n", peakResidentKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+namespace {
 
 class Probe : public QObject {
 public:

@@ -3,6 +3,7 @@
 #include "busy_overlay.h"
 #include "core/state/app_restart.h"
 #include "core/state/busy_indicator.h"
+#include "platform/os/first_paint_probe.h"
 #include "restart_host.h"
 #include "ui/feedback/root_message_area.h"
 #include "ui/navigation/route_navigator.h"
@@ -19,6 +20,7 @@ StarterApp::StarterApp(QWidget *parent)
     setObjectName(QStringLiteral("StarterApp"));
     setWindowTitle(QStringLiteral("Tarnix"));
     g_current = this;
+    connect(m_navigator, &RouteNavigator::routeChanged, this, &reportRouteForProbe);
     m_navigator->push(Routes::splash);
 
     addOverlay(m_busy);

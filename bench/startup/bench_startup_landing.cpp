@@ -1,0 +1,104 @@
+// Process start -> the landing route, with the stand-in service on loopback
+// (the whole configuration chain and the start-up content included), and the
+// peak memory, each beside a minimal Qt window's first paint in the same run.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    long peakKb = 0;
+};
+
+bool runUntil(const QString &program, const QProcessEnvironment &env, const QByteArray &marker, Sample &sample) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    if (!process.waitForStarted(10000))
+        return false;
+    QByteArray out;
+    while (!out.contains(marker + ' ') || !out.contains('\n')) {
+        if (!process.waitForReadyRead(60000))
+            break;
+        out += process.readAllStandardOutput();
+    }
+    sample.ms = timer.nsecsElapsed() / 1e6;
+    if (!process.waitForFinished(10000))
+        process.kill();
+    const int at = out.indexOf(marker + ' ');
+    if (at < 0)
+        return false;
+    sample.peakKb = out.mid(at + marker.size() + 1).trimmed().split('\n').first().toLong();
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+
+    // The stand-in on the ports the development build's configuration host names.
+    QTemporaryDir state;
+    QProcess server;
+    server.start(QStringLiteral(DEVSERVER_EXE), {"--api-port", "18080", "--tls-port", "18443", "--state-dir", state.path(),
+                                                 "--media-dir", QStringLiteral(SOURCE_DIR "/devserver/media"),
+                                                 "--fixtures", QStringLiteral(SOURCE_DIR "/devserver/fixtures")});
+    QByteArray ready;
+    while (!ready.contains("READY") && server.waitForReadyRead(30000))
+        ready += server.readAllStandardOutput();
+    if (!ready.contains("READY")) {
+        std::fprintf(stderr, "the stand-in did not start (are ports 18080/18443 in use?)\n");
+        return 1;
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TARNIX_EXTRA_CA", state.path() + "/ca.pem");
+    env.insert("TARNIX_EXIT_AT_ROUTE", "/landingPage");
+    env.insert("TARNIX_EXIT_AFTER_FIRST_PAINT", "1");
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+    QProcessEnvironment programEnv = env;
+    programEnv.remove("TARNIX_EXIT_AFTER_FIRST_PAINT");
+
+    std::vector<double> pMs, bMs, pKb, bKb;
+    for (int i = 0; i < rounds + 1; ++i) {
+        Sample program, baseline;
+        if (!runUntil(QStringLiteral(BASELINE_EXE), env, "FIRST_PAINT", baseline) ||
+            !runUntil(QStringLiteral(TARNIX_EXE), programEnv, "ROUTE_REACHED", program)) {
+            std::fprintf(stderr, "a run did not reach its mark\n");
+            return 1;
+        }
+        if (i == 0)
+            continue;
+        pMs.push_back(program.ms);
+        bMs.push_back(baseline.ms);
+        pKb.push_back(double(program.peakKb));
+        bKb.push_back(double(baseline.peakKb));
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+    std::printf("start to landing route: tarnix %.1f ms, minimal window first paint %.1f ms, ratio %.2fx\n", median(pMs),
+                median(bMs), median(pMs) / median(bMs));
+    std::printf("peak memory: tarnix %.0f kB, minimal window %.0f kB, ratio %.2fx\n", median(pKb), median(bKb),
+                median(pKb) / median(bKb));
+    return 0;
+}
