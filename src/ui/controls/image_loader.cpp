@@ -1,0 +1,216 @@
+#include "image_loader.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QtMath>
+
+namespace {
+
+constexpr qint64 kDefaultMemoryLimit = 64LL * 1024 * 1024;
+constexpr qint64 kDiskCacheLimit = 256LL * 1024 * 1024;
+
+bool fetchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Decodes straight to the target size: the reader scales while decoding (JPEG
+// decodes at a reduced size directly), so a large poster is never held whole.
+QImage decodeAt(const QByteArray &bytes, QSize pixels, ImageLoader::Fit fit)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    const QSize natural = reader.size();
+    if (!natural.isValid() || natural.isEmpty() || pixels.isEmpty()) {
+        // Formats that cannot tell their size first: decode, then scale.
+        QImage full = reader.read();
+        if (full.isNull() || pixels.isEmpty())
+            return full;
+        if (fit == ImageLoader::Fit::Contain)
+            return full.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QImage covered = full.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return covered.copy(QRect(QPoint((covered.width() - pixels.width()) / 2, (covered.height() - pixels.height()) / 2), pixels));
+    }
+    const qreal sx = qreal(pixels.width()) / natural.width();
+    const qreal sy = qreal(pixels.height()) / natural.height();
+    if (fit == ImageLoader::Fit::Contain) {
+        const qreal s = qMin(sx, sy);
+        reader.setScaledSize(QSize(qMax(1, qRound(natural.width() * s)), qMax(1, qRound(natural.height() * s))));
+    } else {
+        const qreal s = qMax(sx, sy);
+        const QSize scaled(qMax(pixels.width(), qCeil(natural.width() * s - 1e-6)),
+                           qMax(pixels.height(), qCeil(natural.height() * s - 1e-6)));
+        reader.setScaledSize(scaled);
+        reader.setScaledClipRect(QRect(QPoint((scaled.width() - pixels.width()) / 2, (scaled.height() - pixels.height()) / 2), pixels));
+    }
+    return reader.read();
+}
+
+} // namespace
+
+ImageLoader &ImageLoader::instance()
+{
+    static ImageLoader *loader = new ImageLoader(); // lives as long as the process
+    return *loader;
+}
+
+ImageLoader::ImageLoader()
+{
+    _network = new QNetworkAccessManager(this);
+    _disk = new QNetworkDiskCache(this);
+    _disk->setCacheDirectory(diskCacheFolder());
+    _disk->setMaximumCacheSize(kDiskCacheLimit);
+    _network->setCache(_disk);
+    _memory.setMaxCost(kDefaultMemoryLimit);
+}
+
+QString ImageLoader::diskCacheFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+qint64 ImageLoader::diskCacheSize() const
+{
+    return _disk->cacheSize();
+}
+
+void ImageLoader::setMemoryLimit(qint64 bytes)
+{
+    _memory.setMaxCost(qMax<qint64>(0, bytes));
+}
+
+qint64 ImageLoader::memoryLimit() const
+{
+    return _memory.maxCost();
+}
+
+qint64 ImageLoader::memoryUsed() const
+{
+    return _memory.totalCost();
+}
+
+void ImageLoader::clearCache()
+{
+    _disk->clear();
+    _memory.clear();
+}
+
+QString ImageLoader::_key(const QString &url, QSize pixels, Fit fit)
+{
+    return QStringLiteral("%1x%2%3 ").arg(pixels.width()).arg(pixels.height()).arg(fit == Fit::Cover ? 'c' : 'f') + url;
+}
+
+quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback)
+{
+    Waiter waiter{_nextTicket++, receiver, pixels, fit, std::move(callback)};
+    const quint64 ticket = waiter.ticket;
+    _live.insert(ticket);
+
+    const QUrl address(url.trimmed());
+    if (url.trimmed().isEmpty() || !fetchable(address)) {
+        _deliverLater(std::move(waiter), QImage());
+        return ticket;
+    }
+    if (const QImage *cached = _memory.object(_key(url, pixels, fit))) {
+        _deliverLater(std::move(waiter), *cached);
+        return ticket;
+    }
+    auto it = _transfersByUrl.find(url);
+    if (it != _transfersByUrl.end()) {
+        it->waiters.append(std::move(waiter));
+        return ticket;
+    }
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(30000);
+    QNetworkReply *reply = _network->get(request);
+    ++_transfers;
+    Transfer transfer;
+    transfer.reply = reply;
+    transfer.waiters.append(std::move(waiter));
+    _transfersByUrl.insert(url, std::move(transfer));
+    connect(reply, &QNetworkReply::finished, this, [this, url] { _finished(url); });
+    return ticket;
+}
+
+void ImageLoader::cancel(quint64 ticket)
+{
+    _live.remove(ticket);
+}
+
+void ImageLoader::_finished(const QString &url)
+{
+    auto it = _transfersByUrl.find(url);
+    if (it == _transfersByUrl.end())
+        return;
+    Transfer transfer = std::move(*it);
+    _transfersByUrl.erase(it);
+    QNetworkReply *reply = transfer.reply;
+    reply->deleteLater();
+
+    QByteArray body;
+    if (reply->error() == QNetworkReply::NoError)
+        body = reply->readAll();
+    else
+        qWarning().noquote() << "Image failed:" << url << reply->errorString();
+
+    // One decode per distinct target among the waiters still interested.
+    QHash<QString, QImage> decoded;
+    for (Waiter &waiter : transfer.waiters) {
+        if (!_live.contains(waiter.ticket) || waiter.receiver.isNull()) {
+            _live.remove(waiter.ticket);
+            continue;
+        }
+        QImage image;
+        if (!body.isEmpty()) {
+            const QString key = _key(url, waiter.pixels, waiter.fit);
+            auto found = decoded.find(key);
+            if (found == decoded.end()) {
+                image = decodeAt(body, waiter.pixels, waiter.fit);
+                decoded.insert(key, image);
+                if (!image.isNull())
+                    _remember(key, image);
+            } else {
+                image = *found;
+            }
+        }
+        _live.remove(waiter.ticket);
+        if (!waiter.receiver.isNull())
+            waiter.callback(image);
+    }
+}
+
+void ImageLoader::_deliverLater(Waiter waiter, QImage image)
+{
+    // Delivered from the event loop, like a network answer, so callers never
+    // see their callback run inside load().
+    QMetaObject::invokeMethod(
+        this,
+        [this, waiter = std::move(waiter), image = std::move(image)]() {
+            if (!_live.remove(waiter.ticket) || waiter.receiver.isNull())
+                return;
+            waiter.callback(image);
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageLoader::_remember(const QString &key, const QImage &image)
+{
+    const qint64 cost = image.sizeInBytes();
+    if (cost > _memory.maxCost())
+        return;
+    _memory.insert(key, new QImage(image), cost);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QSet>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+
+// The one loader of network images of the process. Bodies come through one
+// long-lived network manager with a disk cache under the user's cache folder
+// ("images"); decoded images are kept in memory, bounded in bytes and evicted
+// least recently used first. An image is decoded at the pixel size it is
+// shown, never at full size first. Requests for the same address while one
+// is under way share that one transfer. Only http and https addresses are
+// fetched.
+class ImageLoader : public QObject {
+    Q_OBJECT
+public:
+    enum class Fit { Cover, Contain };
+    // `image` is null when loading failed.
+    using Callback = std::function<void(const QImage &image)>;
+
+    static ImageLoader &instance();
+
+    // Loads `url` decoded for a target of `pixels` device pixels. With Cover
+    // the result has exactly that size (scaled to cover, centre cropped); with
+    // Contain it fits inside. The callback runs later on the view thread, and
+    // never once `receiver` is gone or the ticket is cancelled. Returns the
+    // ticket.
+    quint64 load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback);
+    void cancel(quint64 ticket);
+
+    // Empties the disk cache and the decoded images in memory.
+    void clearCache();
+
+    // The folder of the disk cache.
+    QString diskCacheFolder() const;
+    qint64 diskCacheSize() const;
+
+    // Bounds and bytes of the decoded images held in memory.
+    void setMemoryLimit(qint64 bytes);
+    qint64 memoryLimit() const;
+    qint64 memoryUsed() const;
+
+    // Number of network transfers started since the process began (for tests
+    // and benchmarks).
+    quint64 transfersStarted() const { return _transfers; }
+
+private:
+    ImageLoader();
+    struct Waiter {
+        quint64 ticket;
+        QPointer<QObject> receiver;
+        QSize pixels;
+        Fit fit;
+        Callback callback;
+    };
+    struct Transfer {
+        QNetworkReply *reply = nullptr;
+        QList<Waiter> waiters;
+    };
+    static QString _key(const QString &url, QSize pixels, Fit fit);
+    void _finished(const QString &url);
+    void _deliverLater(Waiter waiter, QImage image);
+    void _remember(const QString &key, const QImage &image);
+
+    QNetworkAccessManager *_network = nullptr;
+    QNetworkDiskCache *_disk = nullptr;
+    QCache<QString, QImage> _memory;
+    QHash<QString, Transfer> _transfersByUrl;
+    QSet<quint64> _live; // tickets still waiting for their image
+    quint64 _nextTicket = 1;
+    quint64 _transfers = 0;
+};
