@@ -160,7 +160,11 @@ QString SplashServices::mainAddressFrom(const QByteArray &json) {
     }
     if (!document.is_object() || !document.contains("mainAddress") || !document["mainAddress"].is_string())
         throw ConfigException(QStringLiteral("The archive entry has no text \"mainAddress\""));
-    return QString::fromStdString(document["mainAddress"].get<std::string>());
+    const QString address = QString::fromStdString(document["mainAddress"].get<std::string>());
+    // An empty address would store "win/3/" as the API address.
+    if (address.trimmed().isEmpty())
+        throw ConfigException(QStringLiteral("The archive entry's \"mainAddress\" is empty"));
+    return address;
 }
 
 QCoro::Task<std::optional<QString>> SplashServices::manageZip(QString archiveAddress) {

@@ -123,6 +123,7 @@ TEST_F(Archive, EveryBadArchiveGivesAnEmptyResultAndLeavesAppUrlAlone) {
         {"error page", zipResponse("<html>not found</html>", 404)},
         {"not JSON", zipResponse(makeZip({{"config.json", "{mainAddress"}}, kPassword))},
         {"no mainAddress", zipResponse(makeZip({{"config.json", "{\"main\":\"http://x/\"}"}}, kPassword))},
+        {"mainAddress empty", zipResponse(makeZip({{"config.json", "{\"mainAddress\":\" \"}"}}, kPassword))},
         {"mainAddress not text", zipResponse(makeZip({{"config.json", "{\"mainAddress\":12}"}}, kPassword))},
         {"entry too large", zipResponse(makeZip({{"config.json", QByteArray(100 * 1024, ' ') + mainJson("http://x/")}}, kPassword))},
         {"huge download", zipResponse(QByteArray(SplashServices::maxArchiveBytes + 1024, 'z'))},
