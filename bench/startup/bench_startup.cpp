@@ -1,6 +1,8 @@
 // Runs the program and the baseline window alternately, each until its first
 // painted frame, and prints the median time and peak memory of both and
 // their ratios. Offscreen, so it runs anywhere.
+#include "process_sampler.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -9,44 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct Sample {
-    double ms = 0;
-    long peakKb = 0;
-};
-
-bool runOnce(const QString &program, const QProcessEnvironment &env, Sample &sample) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {});
-    if (!process.waitForStarted(10000))
-        return false;
-    QByteArray out;
-    while (!out.contains('\n')) {
-        if (!process.waitForReadyRead(30000))
-            break;
-        out += process.readAllStandardOutput();
-    }
-    sample.ms = timer.nsecsElapsed() / 1e6;
-    process.waitForFinished(10000);
-    const int at = out.indexOf("FIRST_PAINT ");
-    if (at < 0)
-        return false;
-    sample.peakKb = out.mid(at + 12).trimmed().split('\n').first().toLong();
-    return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -63,8 +27,8 @@ int main(int argc, char **argv) {
 
     std::vector<double> programMs, baselineMs, programKb, baselineKb;
     for (int i = 0; i < rounds + 1; ++i) {
-        Sample program, baseline;
-        if (!runOnce(QStringLiteral(BASELINE_EXE), env, baseline) || !runOnce(QStringLiteral(TARNIX_EXE), env, program)) {
+        ProcessSample program, baseline;
+        if (!runUntilMark(QStringLiteral(BASELINE_EXE), env, "FIRST_PAINT", baseline) || !runUntilMark(QStringLiteral(TARNIX_EXE), env, "FIRST_PAINT", program)) {
             std::fprintf(stderr, "a run did not report its first paint\n");
             return 1;
         }

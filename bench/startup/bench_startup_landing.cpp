@@ -1,6 +1,8 @@
 // Process start -> the landing route, with the stand-in service on loopback
 // (the whole configuration chain and the start-up content included), and the
 // peak memory, each beside a minimal Qt window's first paint in the same run.
+#include "process_sampler.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -9,44 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct Sample {
-    double ms = 0;
-    long peakKb = 0;
-};
-
-bool runUntil(const QString &program, const QProcessEnvironment &env, const QByteArray &marker, Sample &sample) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {});
-    if (!process.waitForStarted(10000))
-        return false;
-    QByteArray out;
-    while (!out.contains(marker + ' ') || !out.contains('\n')) {
-        if (!process.waitForReadyRead(60000))
-            break;
-        out += process.readAllStandardOutput();
-    }
-    sample.ms = timer.nsecsElapsed() / 1e6;
-    if (!process.waitForFinished(10000))
-        process.kill();
-    const int at = out.indexOf(marker + ' ');
-    if (at < 0)
-        return false;
-    sample.peakKb = out.mid(at + marker.size() + 1).trimmed().split('\n').first().toLong();
-    return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -81,9 +45,9 @@ int main(int argc, char **argv) {
 
     std::vector<double> pMs, bMs, pKb, bKb;
     for (int i = 0; i < rounds + 1; ++i) {
-        Sample program, baseline;
-        if (!runUntil(QStringLiteral(BASELINE_EXE), env, "FIRST_PAINT", baseline) ||
-            !runUntil(QStringLiteral(TARNIX_EXE), programEnv, "ROUTE_REACHED", program)) {
+        ProcessSample program, baseline;
+        if (!runUntilMark(QStringLiteral(BASELINE_EXE), env, "FIRST_PAINT", baseline) ||
+            !runUntilMark(QStringLiteral(TARNIX_EXE), programEnv, "ROUTE_REACHED", program)) {
             std::fprintf(stderr, "a run did not reach its mark\n");
             return 1;
         }

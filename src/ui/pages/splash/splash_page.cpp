@@ -87,12 +87,13 @@ SplashPage::~SplashPage() {
         m_offer->deleteLater();
 }
 
-void SplashPage::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
+void SplashPage::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
     if (m_started)
         return;
     m_started = true;
-    // After the first frame has been drawn.
+    // Once the first frame is drawn: the store, the network and the chain
+    // stay off the path to it.
     QTimer::singleShot(0, this, &SplashPage::redirectPage);
 }
 

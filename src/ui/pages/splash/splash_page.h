@@ -36,7 +36,7 @@ public:
     void downloadAndExecuteFile(const QString &address);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
