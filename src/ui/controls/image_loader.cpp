@@ -16,16 +16,15 @@ namespace {
 constexpr qint64 kDefaultMemoryLimit = 64LL * 1024 * 1024;
 constexpr qint64 kDiskCacheLimit = 256LL * 1024 * 1024;
 
-bool fetchable(const QUrl &url)
-{
+bool fetchable(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // Decodes straight to the target size: the reader scales while decoding (JPEG
 // decodes at a reduced size directly), so a large poster is never held whole.
-QImage decodeAt(const QByteArray &bytes, QSize pixels, ImageLoader::Fit fit)
-{
+QImage decodeAt(const QByteArray &bytes, QSize pixels, ImageLoader::Fit fit) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -41,33 +40,35 @@ QImage decodeAt(const QByteArray &bytes, QSize pixels, ImageLoader::Fit fit)
         if (fit == ImageLoader::Fit::Contain)
             return full.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QImage covered = full.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return covered.copy(QRect(QPoint((covered.width() - pixels.width()) / 2, (covered.height() - pixels.height()) / 2), pixels));
+        return covered.copy(
+            QRect(QPoint((covered.width() - pixels.width()) / 2, (covered.height() - pixels.height()) / 2),
+                  pixels));
     }
     const qreal sx = qreal(pixels.width()) / natural.width();
     const qreal sy = qreal(pixels.height()) / natural.height();
     if (fit == ImageLoader::Fit::Contain) {
         const qreal s = qMin(sx, sy);
-        reader.setScaledSize(QSize(qMax(1, qRound(natural.width() * s)), qMax(1, qRound(natural.height() * s))));
+        reader.setScaledSize(
+            QSize(qMax(1, qRound(natural.width() * s)), qMax(1, qRound(natural.height() * s))));
     } else {
         const qreal s = qMax(sx, sy);
         const QSize scaled(qMax(pixels.width(), qCeil(natural.width() * s - 1e-6)),
                            qMax(pixels.height(), qCeil(natural.height() * s - 1e-6)));
         reader.setScaledSize(scaled);
-        reader.setScaledClipRect(QRect(QPoint((scaled.width() - pixels.width()) / 2, (scaled.height() - pixels.height()) / 2), pixels));
+        reader.setScaledClipRect(QRect(
+            QPoint((scaled.width() - pixels.width()) / 2, (scaled.height() - pixels.height()) / 2), pixels));
     }
     return reader.read();
 }
 
 } // namespace
 
-ImageLoader &ImageLoader::instance()
-{
+ImageLoader &ImageLoader::instance() {
     static ImageLoader *loader = new ImageLoader(); // lives as long as the process
     return *loader;
 }
 
-ImageLoader::ImageLoader()
-{
+ImageLoader::ImageLoader() {
     _network = new QNetworkAccessManager(this);
     _disk = new QNetworkDiskCache(this);
     _disk->setCacheDirectory(diskCacheFolder());
@@ -76,44 +77,40 @@ ImageLoader::ImageLoader()
     _memory.setMaxCost(kDefaultMemoryLimit);
 }
 
-QString ImageLoader::diskCacheFolder() const
-{
+QString ImageLoader::diskCacheFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
 }
 
-qint64 ImageLoader::diskCacheSize() const
-{
+qint64 ImageLoader::diskCacheSize() const {
     return _disk->cacheSize();
 }
 
-void ImageLoader::setMemoryLimit(qint64 bytes)
-{
+void ImageLoader::setMemoryLimit(qint64 bytes) {
     _memory.setMaxCost(qMax<qint64>(0, bytes));
 }
 
-qint64 ImageLoader::memoryLimit() const
-{
+qint64 ImageLoader::memoryLimit() const {
     return _memory.maxCost();
 }
 
-qint64 ImageLoader::memoryUsed() const
-{
+qint64 ImageLoader::memoryUsed() const {
     return _memory.totalCost();
 }
 
-void ImageLoader::clearCache()
-{
+void ImageLoader::clearCache() {
     _disk->clear();
     _memory.clear();
 }
 
-QString ImageLoader::_key(const QString &url, QSize pixels, Fit fit)
-{
-    return QStringLiteral("%1x%2%3 ").arg(pixels.width()).arg(pixels.height()).arg(fit == Fit::Cover ? 'c' : 'f') + url;
+QString ImageLoader::_key(const QString &url, QSize pixels, Fit fit) {
+    return QStringLiteral("%1x%2%3 ")
+               .arg(pixels.width())
+               .arg(pixels.height())
+               .arg(fit == Fit::Cover ? 'c' : 'f') +
+           url;
 }
 
-quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback)
-{
+quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback) {
     Waiter waiter{_nextTicket++, receiver, pixels, fit, std::move(callback)};
     const quint64 ticket = waiter.ticket;
     _live.insert(ticket);
@@ -146,13 +143,11 @@ quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *re
     return ticket;
 }
 
-void ImageLoader::cancel(quint64 ticket)
-{
+void ImageLoader::cancel(quint64 ticket) {
     _live.remove(ticket);
 }
 
-void ImageLoader::_finished(const QString &url)
-{
+void ImageLoader::_finished(const QString &url) {
     auto it = _transfersByUrl.find(url);
     if (it == _transfersByUrl.end())
         return;
@@ -193,8 +188,7 @@ void ImageLoader::_finished(const QString &url)
     }
 }
 
-void ImageLoader::_deliverLater(Waiter waiter, QImage image)
-{
+void ImageLoader::_deliverLater(Waiter waiter, QImage image) {
     // Delivered from the event loop, like a network answer, so callers never
     // see their callback run inside load().
     QMetaObject::invokeMethod(
@@ -207,8 +201,7 @@ void ImageLoader::_deliverLater(Waiter waiter, QImage image)
         Qt::QueuedConnection);
 }
 
-void ImageLoader::_remember(const QString &key, const QImage &image)
-{
+void ImageLoader::_remember(const QString &key, const QImage &image) {
     const qint64 cost = image.sizeInBytes();
     if (cost > _memory.maxCost())
         return;

@@ -2,10 +2,10 @@
 
 #include <QCache>
 #include <QHash>
-#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QUrl>

@@ -13,9 +13,7 @@ namespace {
 const QString kErrorAsset = QStringLiteral("assets/images/error.svg");
 }
 
-NetworkImage::NetworkImage(QWidget *parent)
-    : QWidget(parent)
-{
+NetworkImage::NetworkImage(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     _spin = new QVariantAnimation(this);
     _spin->setStartValue(0.0);
@@ -25,14 +23,12 @@ NetworkImage::NetworkImage(QWidget *parent)
     connect(_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
-NetworkImage::~NetworkImage()
-{
+NetworkImage::~NetworkImage() {
     if (_ticket)
         ImageLoader::instance().cancel(_ticket);
 }
 
-void NetworkImage::setSource(const QString &url)
-{
+void NetworkImage::setSource(const QString &url) {
     if (url == _source && _status != Status::Idle)
         return;
     _source = url;
@@ -43,53 +39,46 @@ void NetworkImage::setSource(const QString &url)
         _ticket = 0;
     }
     _setStatus(Status::Idle);
-    _scheduleRequest();
 }
 
-void NetworkImage::setFit(Fit fit)
-{
+void NetworkImage::setFit(Fit fit) {
     if (fit == _fit)
         return;
     _fit = fit;
     _requestedPixels = QSize();
-    _scheduleRequest();
+    update();
 }
 
-void NetworkImage::setCornerRadius(int radius)
-{
+void NetworkImage::setCornerRadius(int radius) {
     _radius = qMax(0, radius);
     update();
 }
 
-QString NetworkImage::source() const
-{
+QString NetworkImage::source() const {
     return _source;
 }
 
-bool NetworkImage::isLoaded() const
-{
+bool NetworkImage::isLoaded() const {
     return _status == Status::Loaded;
 }
 
-bool NetworkImage::hasFailed() const
-{
+bool NetworkImage::hasFailed() const {
     return _status == Status::Failed;
 }
 
-void NetworkImage::resizeEvent(QResizeEvent *event)
-{
+// Loading starts when the widget is first painted, so of a long grid only the
+// tiles that come into view fetch their pictures.
+void NetworkImage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    _scheduleRequest();
+    update();
 }
 
-void NetworkImage::showEvent(QShowEvent *event)
-{
+void NetworkImage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    _scheduleRequest();
+    update();
 }
 
-void NetworkImage::_scheduleRequest()
-{
+void NetworkImage::_scheduleRequest() {
     // Resizes come in bursts while a layout settles; ask once it has.
     if (_requestScheduled)
         return;
@@ -100,18 +89,17 @@ void NetworkImage::_scheduleRequest()
     });
 }
 
-void NetworkImage::_request()
-{
-    if (_source.trimmed().isEmpty()) {
-        _setStatus(Status::Failed);
-        return;
-    }
+void NetworkImage::_request() {
     const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
     if (pixels.isEmpty())
         return; // asked again once the widget has a size
     if (pixels == _requestedPixels && _status != Status::Idle)
         return;
     _requestedPixels = pixels;
+    if (_source.trimmed().isEmpty()) {
+        _setStatus(Status::Failed);
+        return;
+    }
     if (_ticket)
         ImageLoader::instance().cancel(_ticket);
     if (_image.isNull())
@@ -130,29 +118,30 @@ void NetworkImage::_request()
             }
             _image = image;
             _image.setDevicePixelRatio(devicePixelRatioF());
+            update();
             _setStatus(Status::Loaded);
         });
 }
 
-void NetworkImage::_setStatus(Status status)
-{
+void NetworkImage::_setStatus(Status status) {
     const Status before = _status;
     _status = status;
     if (status == Status::Loading)
         _spin->start();
     else
         _spin->stop();
-    update();
     if (before == status)
         return;
+    update();
     if (status == Status::Loaded)
         emit loaded();
     else if (status == Status::Failed)
         emit failed();
 }
 
-void NetworkImage::paintEvent(QPaintEvent *)
-{
+void NetworkImage::paintEvent(QPaintEvent *) {
+    if (_status == Status::Idle || (QSizeF(size()) * devicePixelRatioF()).toSize() != _requestedPixels)
+        _scheduleRequest();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -180,8 +169,7 @@ void NetworkImage::paintEvent(QPaintEvent *)
         _paintError(painter);
 }
 
-void NetworkImage::_paintSpinner(QPainter &painter)
-{
+void NetworkImage::_paintSpinner(QPainter &painter) {
     const qreal side = qMin<qreal>(24.0, qMin(width(), height()) * 0.5);
     if (side < 4)
         return;
@@ -193,8 +181,7 @@ void NetworkImage::_paintSpinner(QPainter &painter)
     painter.drawArc(box.adjusted(pen.widthF(), pen.widthF(), -pen.widthF(), -pen.widthF()), start, 270 * 16);
 }
 
-void NetworkImage::_paintError(QPainter &painter)
-{
+void NetworkImage::_paintError(QPainter &painter) {
     const int side = qMin(24, qMin(width(), height()));
     if (side < 4)
         return;

@@ -60,9 +60,8 @@ TEST_F(SingleDataProviderTest, WatchersShareOneFetchAndTheQueryIsDroppedWithTheL
 TEST_F(SingleDataProviderTest, InvalidatingAnIdRefetchesForItsWatchersOnly) {
     auto a = singleDataProvider("1001").watch();
     auto b = singleDataProvider("1002").watch();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return settled(singleDataProvider("1001")) && settled(singleDataProvider("1002"));
-    }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return settled(singleDataProvider("1001")) && settled(singleDataProvider("1002")); }));
     singleDataProvider().invalidate("1001");
     EXPECT_EQ(singleDataProvider("1001").state(), LoadState::Loading);
     ASSERT_TRUE(testsupport::waitUntil([&] { return settled(singleDataProvider("1001")); }));

@@ -20,7 +20,9 @@ QueryFamily<QString, SingleDataModel> &singleDataProvider() {
     return StateContainer::instance().obtain<SingleDataProvider>().family;
 }
 
-Query<SingleDataModel> &singleDataProvider(const QString &id) { return singleDataProvider().get(id); }
+Query<SingleDataModel> &singleDataProvider(const QString &id) {
+    return singleDataProvider().get(id);
+}
 
 QCoro::Task<SingleDataModel> readSingleData(QString id) {
     Query<SingleDataModel>::Watch watch = singleDataProvider(id).watch();

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractScrollArea;
+class QScrollArea;
+class QScrollBar;
+
+// A staggered (masonry) grid of cells: each cell goes into the shortest
+// column. The column count follows the window width; the grid does not
+// scroll by itself but takes the height of its content, so the enclosing
+// screen scrolls it. While busy, a progress cell closes the grid.
+class ItemsListWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the cell of one index (the caller captures its item list).
+    using CellBuilder = std::function<QWidget *(int index)>;
+
+    ItemsListWidget(int count, CellBuilder builder, QWidget *parent = nullptr);
+
+    // A new list: drops every cell and builds `count` anew.
+    void setItems(int count, CellBuilder builder);
+    // The list grew (next page): builds only the new cells.
+    void setCount(int count);
+    int count() const { return int(_cells.size()); }
+    QWidget *cell(int index) const;
+
+    void setBusy(bool busy);
+    bool isBusy() const { return _busy; }
+
+    int columnCount() const;
+    QRect cellGeometry(int index) const;
+
+    // Reports `endReached` when the user scrolls `area` to within 100 of its
+    // end; once per content length, so a lazy list asks for one page at a time.
+    void watchScrollArea(QAbstractScrollArea *area);
+    // A vertical scroll area around the grid with the program's scroll
+    // behaviour, watched for the end.
+    QScrollArea *wrapInScrollArea(QWidget *parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void endReached();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct Placement {
+        QList<QRect> cells;
+        QRect progress;
+        int height = 0;
+    };
+    Placement _place(int width) const;
+    void _relayout();
+    void _checkEnd();
+    int _columnsFor() const;
+
+    CellBuilder _builder;
+    QList<QWidget *> _cells;
+    QWidget *_progress = nullptr;
+    bool _busy = false;
+    int _lastColumns = 0;
+    QPointer<QScrollBar> _watched;
+    int _endReportedAtMaximum = -1;
+};

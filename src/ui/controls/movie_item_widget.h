@@ -1,0 +1,85 @@
+#pragma once
+
+#include "title_summary.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class NetworkImage;
+class QVariantAnimation;
+
+// The poster tile of the grid screens: the poster with its badges, a caption,
+// the English title, the score line and, while the pointer rests on it, a
+// panel with the plot and the genres. Laid out left to right whatever the
+// page direction. Pressing it opens the title's page.
+class MovieItemWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Grid: the tile of ItemsListWidget (cell width, height from content).
+    // SearchResult: the search results screen's 170 × 350 tile.
+    enum class Variant { Grid, SearchResult };
+    // Opens the title page for an id on the landing shell's screen stack.
+    using TitleOpener = std::function<void(const QString &id)>;
+
+    MovieItemWidget(TitleSummary item, QWidget *actions = nullptr, bool enableHover = true,
+                    Variant variant = Variant::Grid, QWidget *parent = nullptr);
+
+    // The process-wide way tiles open a title page; none by default.
+    static void setTitleOpener(TitleOpener opener);
+
+    const TitleSummary &item() const { return _item; }
+    bool enableHover() const { return _enableHover; }
+    bool isHovered() const { return _hovered; }
+    qreal hoverOpacity() const { return _hoverOpacity; }
+    NetworkImage *poster() const { return _poster; }
+
+    // The texts as shown (before eliding to the width).
+    QString captionText() const;
+    QString titleText() const;
+    QString starRateText() const;
+    QString imdbRateText() const;
+    QString scoreSuffix() const;
+    // Badge asset names in their order from the top.
+    QStringList badges() const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return _variant == Variant::Grid; }
+    int heightForWidth(int width) const override;
+
+signals:
+    void openTitleRequested(const QString &id);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    class Badges;
+    class HoverPanel;
+    struct Metrics;
+    Metrics _metrics() const;
+    void _setHovered(bool hovered);
+
+    TitleSummary _item;
+    Variant _variant;
+    bool _enableHover;
+    bool _hovered = false;
+    bool _pressed = false;
+    QPoint _pressPos;
+    qreal _hoverOpacity = 0.0;
+    NetworkImage *_poster = nullptr;
+    QPointer<QWidget> _actions;
+    QWidget *_badges = nullptr;
+    QWidget *_hoverPanel = nullptr;
+    QVariantAnimation *_fade = nullptr;
+};
+
+// Builds a grid tile. `actions` (optional) lies over the poster; with
+// `enableHover` false the tile ignores the pointer and never shows the plot.
+MovieItemWidget *buildMovieItem(const TitleSummary &item, QWidget *actions = nullptr,
+                                bool enableHover = true);
