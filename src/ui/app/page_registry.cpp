@@ -4,7 +4,9 @@
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/error/no_internet_page.h"
+#include "ui/pages/landing/landing_page.h"
 #include "ui/pages/splash/splash_page.h"
+#include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
 
 namespace {
@@ -23,6 +25,20 @@ void registerTourStops() {
                       RouteNavigator *navigator = rootNavigator();
                       return navigator && navigator->currentName() != Routes::splash;
                   }, 60000});
+        // The landing shell with its menu collapsed, then its categories panel.
+        auto onLanding = [] {
+            RouteNavigator *navigator = rootNavigator();
+            return navigator && navigator->currentName() == Routes::landingPage;
+        };
+        tour.add({QStringLiteral("landing-collapsed"), [] { openingMenuProvider().set(false); }, onLanding, 5000});
+        tour.add({QStringLiteral("landing-categories"),
+                  [] {
+                      openingMenuProvider().set(true);
+                      showCategoriesWidgetProvider().set(true);
+                  },
+                  onLanding, 5000});
+        tour.add({QStringLiteral("landing-expanded"), [] { showCategoriesWidgetProvider().set(false); }, onLanding,
+                  5000});
         tour.add({QStringLiteral("no-internet"),
                   [] {
                       if (RouteNavigator *navigator = rootNavigator())
@@ -40,5 +56,6 @@ void registerTourStops() {
 void registerPages() {
     RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
     RouteTable::setBuilder(Routes::splash, [](const RouteSettings &) { return new SplashPage; });
+    RouteTable::setBuilder(Routes::landingPage, [](const RouteSettings &) { return new LandingPage; });
     registerTourStops();
 }

@@ -28,6 +28,8 @@ void ScreensNotifier::setHomeFactory(Factory factory) { homeFactoryRef() = std::
 
 bool ScreensNotifier::hasHomeFactory() { return static_cast<bool>(homeFactoryRef()); }
 
+ScreensNotifier::Factory ScreensNotifier::homeFactory() { return homeFactoryRef(); }
+
 int ScreensNotifier::freshKey(bool home) const {
     const int bound = home ? homeKeyBound : keyBound;
     // A key no entry holds, so the new view never passes for an old one.

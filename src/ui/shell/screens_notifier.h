@@ -38,6 +38,7 @@ public:
     // The home page is built by a factory the home page library registers at start.
     static void setHomeFactory(Factory factory);
     static bool hasHomeFactory();
+    static Factory homeFactory();
 
     // Empties the stack first when `clear` is set. A screen of the same kind
     // as the top one replaces it instead of being stacked twice. A push

@@ -7,3 +7,4 @@ StateCell<bool> &openingMenuProvider() { return shellState().openingMenu; }
 StateCell<bool> &searchOpenedProvider() { return shellState().searchOpened; }
 StateCell<bool> &showCategoriesWidgetProvider() { return shellState().showCategoriesWidget; }
 StateCell<int> &downloadQueueCountProvider() { return shellState().downloadQueueCount; }
+StateCell<std::optional<AccountSummary>> &accountSummaryProvider() { return shellState().account; }

@@ -1,0 +1,31 @@
+#include "ui/shell/external_links.h"
+
+#include "core/shell/shell_rules.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+
+namespace {
+ExternalLinks::Launcher &launcher() {
+    static ExternalLinks::Launcher current = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return current;
+}
+} // namespace
+
+namespace ExternalLinks {
+
+bool openWebAddress(const QString &address) {
+    if (!ShellRules::isWebAddress(address)) {
+        qDebug().noquote() << "Refused to open a non-web address:" << address;
+        return false;
+    }
+    if (!launcher()(QUrl(address.trimmed()))) {
+        qDebug().noquote() << "Cannot launch " + address;
+        return false;
+    }
+    return true;
+}
+
+void setLauncher(Launcher replacement) { launcher() = std::move(replacement); }
+
+} // namespace ExternalLinks
