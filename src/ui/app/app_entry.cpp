@@ -2,6 +2,8 @@
 
 #include "busy_overlay.h"
 #include "core/api/extra_ca.h"
+#include "core/repositories/splash/splash_flow.h"
+#include "ui/controls/image_loader.h"
 #include "core/downloads/database_helper.h"
 #include "locale_setup.h"
 #include "main_window.h"
@@ -54,6 +56,9 @@ int runTarnix(int argc, char **argv) {
     LocaleSetup::install(app);
     Themes::apply(app);
     registerPages();
+    // The splash empties the image cache once the start-up chain is over, so
+    // every run fetches pictures afresh.
+    SplashFlow::setImageCacheClearer([] { ImageLoader::instance().clearCache(); });
 
     // 6-7. The frameless window, sized, shown and centred under the pointer.
     MainWindow window;
