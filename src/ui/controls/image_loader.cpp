@@ -3,18 +3,21 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtMath>
 
 namespace {
 
 constexpr qint64 kDefaultMemoryLimit = 64LL * 1024 * 1024;
 constexpr qint64 kDiskCacheLimit = 256LL * 1024 * 1024;
+constexpr qint64 kDecodeBudgetMs = 6;
 
 bool fetchable(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
@@ -162,19 +165,45 @@ void ImageLoader::_finished(const QString &url) {
     else
         qWarning().noquote() << "Image failed:" << url << reply->errorString();
 
+    _decodeQueue.append(Arrived{url, std::move(body), std::move(transfer.waiters)});
+    if (!_drainScheduled) {
+        _drainScheduled = true;
+        QTimer::singleShot(0, this, &ImageLoader::_drainDecodes);
+    }
+}
+
+// Decoding runs on the view thread; a burst of arrivals (a fast scroll) is
+// decoded a few milliseconds per event-loop turn so frames keep coming.
+void ImageLoader::_drainDecodes() {
+    _drainScheduled = false;
+    QElapsedTimer budget;
+    budget.start();
+    while (!_decodeQueue.isEmpty()) {
+        Arrived arrived = _decodeQueue.takeFirst();
+        _decode(arrived);
+        if (budget.elapsed() >= kDecodeBudgetMs)
+            break;
+    }
+    if (!_decodeQueue.isEmpty()) {
+        _drainScheduled = true;
+        QTimer::singleShot(0, this, &ImageLoader::_drainDecodes);
+    }
+}
+
+void ImageLoader::_decode(Arrived &arrived) {
     // One decode per distinct target among the waiters still interested.
     QHash<QString, QImage> decoded;
-    for (Waiter &waiter : transfer.waiters) {
+    for (Waiter &waiter : arrived.waiters) {
         if (!_live.contains(waiter.ticket) || waiter.receiver.isNull()) {
             _live.remove(waiter.ticket);
             continue;
         }
         QImage image;
-        if (!body.isEmpty()) {
-            const QString key = _key(url, waiter.pixels, waiter.fit);
+        if (!arrived.body.isEmpty()) {
+            const QString key = _key(arrived.url, waiter.pixels, waiter.fit);
             auto found = decoded.find(key);
             if (found == decoded.end()) {
-                image = decodeAt(body, waiter.pixels, waiter.fit);
+                image = decodeAt(arrived.body, waiter.pixels, waiter.fit);
                 decoded.insert(key, image);
                 if (!image.isNull())
                     _remember(key, image);

@@ -68,8 +68,15 @@ private:
         QNetworkReply *reply = nullptr;
         QList<Waiter> waiters;
     };
+    struct Arrived {
+        QString url;
+        QByteArray body; // empty when the transfer failed
+        QList<Waiter> waiters;
+    };
     static QString _key(const QString &url, QSize pixels, Fit fit);
     void _finished(const QString &url);
+    void _drainDecodes();
+    void _decode(Arrived &arrived);
     void _deliverLater(Waiter waiter, QImage image);
     void _remember(const QString &key, const QImage &image);
 
@@ -77,6 +84,8 @@ private:
     QNetworkDiskCache *_disk = nullptr;
     QCache<QString, QImage> _memory;
     QHash<QString, Transfer> _transfersByUrl;
+    QList<Arrived> _decodeQueue;
+    bool _drainScheduled = false;
     QSet<quint64> _live; // tickets still waiting for their image
     quint64 _nextTicket = 1;
     quint64 _transfers = 0;
