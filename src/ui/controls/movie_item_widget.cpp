@@ -165,7 +165,7 @@ MovieItemWidget::MovieItemWidget(TitleSummary item, QWidget *actions, bool enabl
 
     _poster = new NetworkImage(this);
     _poster->setCornerRadius(12);
-    _poster->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Presses on the poster reach the tile; the actions view over it keeps its own.
     _poster->setSource(_item.poster);
 
     const QStringList names = badges();

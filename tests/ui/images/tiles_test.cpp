@@ -4,6 +4,7 @@
 #include "ui/controls/movie_item_widget.h"
 #include "ui/controls/network_image.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -22,7 +23,8 @@ TitleSummary movie() {
     s.starRate = QStringLiteral("8.1");
     s.hasStarRate = true;
     s.imdbRate = QStringLiteral("7.8");
-    s.plot = QStringLiteral("بنگاه‌داری جوان برای فروش خانه‌ای به ترانسیلوانیا سفر "
+    s.plot = QStringLiteral("بنگاه‌داری جوان برای فروش خانه‌ای به ترانسیلوانیا "
+                            "سفر "
                             "می‌کند.");
     s.genres = {QStringLiteral("ترسناک"), QStringLiteral("کلاسیک")};
     return s;
@@ -119,8 +121,22 @@ TEST(MovieItemWidgetTest, HoverShowsThePlotOnlyWhenEnabledAndAPressOpensTheTitle
     tile->show();
     QTest::mouseClick(tile->poster(), Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 300));
-    MovieItemWidget::setTitleOpener(nullptr);
     EXPECT_EQ(opened, QStringList({"1001", "1001"}));
+
+    // An actions view over the poster takes its own presses.
+    auto *remove = new QPushButton(QStringLiteral("x"));
+    int removed = 0;
+    QObject::connect(remove, &QPushButton::clicked, [&] { ++removed; });
+    std::unique_ptr<MovieItemWidget> editable(buildMovieItem(movie(), remove));
+    editable->resize(200, 340);
+    editable->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editable.get()));
+    // Through the window, so that the press is routed to the widget under it.
+    QTest::mouseClick(editable->windowHandle(), Qt::LeftButton, {},
+                      remove->mapTo(editable.get(), remove->rect().center()));
+    MovieItemWidget::setTitleOpener(nullptr);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(opened.size(), 2) << "the tile did not open the title";
 }
 
 std::unique_ptr<ItemsListWidget> grid(int count) {
