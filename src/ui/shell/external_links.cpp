@@ -6,8 +6,10 @@
 #include <QDesktopServices>
 
 namespace {
+bool systemBrowser(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
 ExternalLinks::Launcher &launcher() {
-    static ExternalLinks::Launcher current = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    static ExternalLinks::Launcher current = &systemBrowser;
     return current;
 }
 } // namespace
@@ -26,6 +28,9 @@ bool openWebAddress(const QString &address) {
     return true;
 }
 
-void setLauncher(Launcher replacement) { launcher() = std::move(replacement); }
+void setLauncher(Launcher replacement) {
+    // An empty launcher puts the system's browser back.
+    launcher() = replacement ? std::move(replacement) : Launcher(&systemBrowser);
+}
 
 } // namespace ExternalLinks

@@ -13,7 +13,8 @@ namespace ExternalLinks {
 // Returns whether the address was handed to the browser.
 bool openWebAddress(const QString &address);
 
-// The browser launcher (the desktop's default; tests put their own).
+// The browser launcher (the desktop's default; tests put their own; an
+// empty one restores the default).
 using Launcher = std::function<bool(const QUrl &)>;
 void setLauncher(Launcher launcher);
 

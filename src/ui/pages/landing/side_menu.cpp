@@ -46,6 +46,10 @@ void SideMenu::rebuild() {
         _body->hide();
         _body->deleteLater();
     }
+    _userPanel = nullptr;
+    _activeTag = nullptr;
+    _visitSite = nullptr;
+    _social = nullptr;
     _body = new QWidget(this);
     _column->addWidget(_body);
     _menu = ShellRules::menuFor(_inputs.topIdentifier, _inputs.signedIn);
