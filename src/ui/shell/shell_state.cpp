@@ -2,6 +2,10 @@
 
 #include "core/state/state_container.h"
 
+ShellState::ShellState(StateContainer &container) {
+    container.registerAccountState(AccountStateOrder::dashboard, [this] { account.reset(); });
+}
+
 ShellState &shellState() { return StateContainer::instance().obtain<ShellState>(); }
 StateCell<bool> &openingMenuProvider() { return shellState().openingMenu; }
 StateCell<bool> &searchOpenedProvider() { return shellState().searchOpened; }

@@ -17,7 +17,13 @@ struct AccountSummary {
 
 // The landing shell's app-wide cells; they keep their values while the
 // process lives (also across app restarts).
+class StateContainer;
+
 struct ShellState {
+    // Registers the account summary with the account data that sign-in and
+    // logout drop, so another account's name never lingers in the menu.
+    explicit ShellState(StateContainer &container);
+
     StateCell<bool> openingMenu{true};       // side menu expanded
     StateCell<bool> searchOpened{false};     // the search panel is shown
     StateCell<bool> showCategoriesWidget{false};

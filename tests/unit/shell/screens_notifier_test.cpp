@@ -1,5 +1,9 @@
 #include "ui/shell/screens_notifier.h"
 
+#include "core/state/clear_everything.h"
+#include "core/state/state_container.h"
+#include "ui/shell/shell_state.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -133,6 +137,16 @@ TEST_F(ScreensNotifierTest, ClearAllWithoutAHomePageLeavesAnEmptyStack) {
     stack.clearAllAndGoToHome();
     EXPECT_TRUE(stack.screens().isEmpty());
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ShellState, DefaultsAndAccountSummaryDroppedWithTheAccountData) {
+    EXPECT_TRUE(openingMenuProvider().value());
+    EXPECT_FALSE(searchOpenedProvider().value());
+    EXPECT_FALSE(showCategoriesWidgetProvider().value());
+    EXPECT_EQ(downloadQueueCountProvider().value(), 0);
+    accountSummaryProvider().set(AccountSummary{QStringLiteral("a"), true, std::nullopt});
+    ClearEverything(StateContainer::instance()).invalidateAll();
+    EXPECT_FALSE(accountSummaryProvider().value().has_value());
 }
 
 } // namespace

@@ -88,7 +88,9 @@ void ShellMenuItem::paintEvent(QPaintEvent *) {
         return;
     QRect textRect = area.adjusted(circle + 20, 0, -8, 0);
     textRect = QStyle::visualRect(layoutDirection(), area, textRect);
-    const Qt::Alignment align = Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    // The painter follows the widget's direction: "left" is the leading edge,
+    // next to the icon, in a right-to-left layout too.
+    const Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeft;
     painter.setPen(Qt::white);
     painter.setFont(StyleConstants::yekan(StyleConstants::Yekan::Bold, 12));
     if (_subtitle.isEmpty()) {
