@@ -1,0 +1,233 @@
+// The home page and the watch-online page against the local stand-in: every
+// row type of its start-up record, the carousel, the genre switch, the
+// continue-watching row (resume and delete) and the five online rows.
+#include "core/api/api_base_core.h"
+#include "core/home/home_state.h"
+#include "core/repositories/seen/seen_notifier.h"
+#include "core/repositories/splash/splash_data_provider.h"
+#include "core/state/state_container.h"
+#include "core/store/jwt_token_helper.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_keys.h"
+#include "devserver/dev_server_process.h"
+#include "support/test_support.h"
+#include "ui/controls/network_image.h"
+#include "ui/pages/home/continue_watching_row.h"
+#include "ui/pages/home/genre_row.h"
+#include "ui/pages/home/home_links.h"
+#include "ui/pages/home/new_home_page.h"
+#include "ui/pages/home/online_page.h"
+#include "ui/pages/home/suggested_carousel.h"
+#include "ui/resources/assets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QCoro::Task<Json> post(QString endPoint, Json body) {
+    ApiBaseCore api = co_await ApiBaseCore::create();
+    co_return co_await api.postHTTP(endPoint, std::move(body));
+}
+
+void waitForImages(QWidget *root) {
+    waitUntil([root] {
+        for (NetworkImage *image : root->findChildren<NetworkImage *>()) {
+            if (!image->source().isEmpty() && !image->isLoaded() && !image->hasFailed())
+                return false;
+        }
+        return true;
+    }, std::chrono::milliseconds(8000));
+}
+
+QStringList rowNames(NewHomePage *page) {
+    QStringList names;
+    QWidget *column = page->scrollArea()->widget();
+    for (QObject *child : column->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->objectName().isEmpty() && w->objectName() != QLatin1String("suggestedCarousel"))
+            names.append(w->objectName());
+    }
+    return names;
+}
+
+class HomePageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qApp->setLayoutDirection(Qt::RightToLeft);
+        Assets::loadFonts();
+        server = std::make_unique<DevServerProcess>();
+        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        testsupport::await(LocalStorageCore().save(StoreKeys::appURL, server->apiBaseUrl().toStdString()));
+        // A signed-in viewer with a movie and a series episode in the history.
+        const Json login = testsupport::await(post("login", {{"username", "demo"}, {"password", "demo1234"}, {"captcha", "4729"}}));
+        ASSERT_TRUE(login.is_object() && login.contains("token")) << login.dump();
+        const QString token = QString::fromStdString(login["token"].get<std::string>());
+        testsupport::await(JwtTokenHelper().saveNewJwtTokens(token, token));
+        testsupport::await(LocalStorageCore().save(StoreKeys::userID, login["user_id"]));
+        StateContainer::instance().jwtTokenProvider().invalidate();
+        testsupport::await(post("play_time", {{"id", "1001"}, {"current", "1800"}, {"duration", "4000"}}));
+        testsupport::await(post("play_time", {{"id", "2001"}, {"current", "300"}, {"duration", "1500"}, {"s", "2"}, {"e", "3"}}));
+        testsupport::await(post("play_time", {{"id", "1003"}, {"current", "60"}, {"duration", "6000"}}));
+        splashDataProvider().invalidate();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void TearDown() override { HomeLinks::reset(); }
+
+    std::unique_ptr<NewHomePage> openHome() {
+        auto page = std::make_unique<NewHomePage>();
+        page->resize(1096, 639);
+        page->show();
+        EXPECT_TRUE(waitUntil([&] { return page->scrollArea() != nullptr; }));
+        auto *row = page->findChild<ContinueWatchingRow *>();
+        EXPECT_TRUE(row);
+        EXPECT_TRUE(waitUntil([&] { return row && row->isVisible() && row->findChildren<QWidget *>("viewingCard").size() > 0; }));
+        return page;
+    }
+
+    static inline std::unique_ptr<DevServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(HomePageTest, EveryRowTypeInTheServiceOrderWithShots) {
+    auto page = openHome();
+    ASSERT_TRUE(page->scrollArea());
+    // The stand-in sends: view, movie, genre, series, week, movie and an empty series row.
+    EXPECT_EQ(rowNames(page.get()), (QStringList{"continueWatchingRow", "movieRow", "genreRow", "seriesRow", "weekRow", "movieRow"}));
+    auto *row = page->findChild<ContinueWatchingRow *>();
+    const auto cards = row->findChildren<QWidget *>("viewingCard");
+    EXPECT_EQ(cards.size(), 3);
+    QStringList episodes;
+    for (QLabel *label : row->findChildren<QLabel *>("episode"))
+        episodes.append(label->text());
+    EXPECT_TRUE(episodes.contains("S2E3")) << episodes.join(",").toStdString();
+    EXPECT_TRUE(episodes.contains("(1922)")) << episodes.join(",").toStdString();
+
+    waitForImages(page.get());
+    testsupport::saveShot(page.get(), "home_top");
+    QScrollArea *scroll = page->scrollArea();
+    for (const QString name : {"continueWatchingRow", "movieRow", "genreRow", "seriesRow", "weekRow"}) {
+        QWidget *target = scroll->widget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(target) << name.toStdString();
+        scroll->verticalScrollBar()->setValue(target->y());
+        QApplication::processEvents();
+        waitForImages(page.get());
+        testsupport::saveShot(page.get(), "home_" + name);
+    }
+}
+
+TEST_F(HomePageTest, CarouselWrapsAndRowsOpenTheirTargets) {
+    auto page = openHome();
+    selectedSuggestedMoviesItemProvider().set(0);
+    auto *next = page->findChild<QAbstractButton *>("carouselNext");
+    auto *previous = page->findChild<QAbstractButton *>("carouselPrevious");
+    ASSERT_TRUE(next && previous);
+    const int count = page->carousel()->findChildren<QWidget *>("suggestedThumbnail").size();
+    ASSERT_GT(count, 1);
+    previous->click();
+    EXPECT_EQ(selectedSuggestedMoviesItemProvider().value(), count - 1) << "previous on the first selects the last";
+    next->click();
+    EXPECT_EQ(selectedSuggestedMoviesItemProvider().value(), 0) << "next on the last selects the first";
+    next->click();
+    EXPECT_EQ(selectedSuggestedMoviesItemProvider().value(), 1);
+
+    std::vector<SearchOpening> searches;
+    QStringList titles;
+    HomeLinks::setSearchOpener([&](const SearchOpening &o) { searches.push_back(o); });
+    HomeLinks::setTitleOpener([&](const QString &id) { titles.append(id); });
+
+    auto *genres = page->findChild<GenreRow *>();
+    ASSERT_TRUE(genres);
+    genres->seriesSide()->click();
+    EXPECT_EQ(selectedHomeGenreDepartmentProvider().value(), 1);
+    QWidget *card = genres->findChild<QWidget *>("genreCard");
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !searches.empty(); }));
+    EXPECT_EQ(searches.back().params.value("type"), "series");
+    EXPECT_FALSE(searches.back().genreFilter);
+    genres->movieSide()->click();
+
+    auto *movieRow = page->findChild<QWidget *>("movieRow");
+    auto *viewAll = movieRow->findChild<QAbstractButton *>("viewAll");
+    ASSERT_TRUE(viewAll);
+    viewAll->click();
+    EXPECT_EQ(searches.back().title, "جدید ترین فیلم ها");
+    EXPECT_EQ(searches.back().params, (QueryParams{{"type", "movie"}, {"onlineplay", "1"}}));
+
+    QTest::mouseClick(movieRow->findChild<QWidget *>("homeItemTile"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
+    EXPECT_EQ(titles.back(), "1001");
+}
+
+TEST_F(HomePageTest, ResumingAndDeletingFromTheContinueWatchingRow) {
+    auto page = openHome();
+    auto *row = page->findChild<ContinueWatchingRow *>();
+    QStringList titles;
+    QVariantMap player;
+    HomeLinks::setTitleOpener([&](const QString &id) { titles.append(id); });
+    HomeLinks::setPlayerOpener([&](const QVariantMap &args) { player = args; });
+
+    SeenNotifier *list = seenNotifierProvider().find(QString());
+    ASSERT_TRUE(list);
+    ListElement series;
+    for (const ListElement &e : list->items())
+        if (e.id == QStringLiteral("2001"))
+            series = e;
+    ASSERT_TRUE(series.id);
+    row->resume(series);
+    ASSERT_TRUE(waitUntil([&] { return !player.isEmpty(); }));
+    EXPECT_EQ(titles, QStringList{"2001"});
+    EXPECT_EQ(player.value("isSeries").toBool(), true);
+    EXPECT_EQ(player.value("selectedSeasonIndex").toInt(), 1);
+    EXPECT_EQ(player.value("selectedEpisodeIndex").toInt(), 2);
+
+    const std::size_t before = list->items().size();
+    QWidget *firstCard = row->findChild<QWidget *>("viewingCard");
+    firstCard->findChild<QAbstractButton *>("delete")->click();
+    auto *dialog = page->window()->findChild<QDialog *>("deleteConfirmation");
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QAbstractButton *>("cancel")->click();
+    EXPECT_EQ(list->items().size(), before);
+    row->findChild<QWidget *>("viewingCard")->findChild<QAbstractButton *>("delete")->click();
+    dialog = page->window()->findChild<QDialog *>("deleteConfirmation");
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QAbstractButton *>("confirm")->click();
+    ASSERT_TRUE(waitUntil([&] { return list->items().size() == before - 1; }));
+    EXPECT_TRUE(waitUntil([&] { return row->findChildren<QWidget *>("viewingCard").size() == int(before - 1); }));
+}
+
+TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {
+    auto page = std::make_unique<OnlinePage>();
+    page->resize(1096, 639);
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return page->finishedRows() == 5; }));
+    int filled = 0;
+    for (int i = 0; i < 5; ++i) {
+        QWidget *slot = page->findChild<QWidget *>(QStringLiteral("onlineRow%1").arg(i));
+        ASSERT_TRUE(slot);
+        filled += slot->findChild<QWidget *>("homeItemsWidget1") ? 1 : 0;
+    }
+    EXPECT_GE(filled, 4);
+    QStringList titles;
+    for (QLabel *label : page->findChildren<QLabel *>("rowTitle"))
+        titles.append(label->text());
+    EXPECT_TRUE(titles.contains(QString::fromUtf8("فیلم\u200Cها"))) << titles.join("|").toStdString();
+    waitForImages(page.get());
+    testsupport::saveShot(page.get(), "online_page");
+    auto *scroll = page->findChild<QScrollArea *>("onlineScroll");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    waitForImages(page.get());
+    testsupport::saveShot(page.get(), "online_page_end");
+}
