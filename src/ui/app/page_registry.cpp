@@ -4,8 +4,11 @@
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/error/no_internet_page.h"
+#include "ui/pages/home/new_home_page.h"
+#include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/splash/splash_page.h"
+#include "ui/shell/screens_notifier.h"
 #include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
 
@@ -39,6 +42,24 @@ void registerTourStops() {
                   onLanding, 5000});
         tour.add({QStringLiteral("landing-expanded"), [] { showCategoriesWidgetProvider().set(false); }, onLanding,
                   5000});
+        // The home page with its rows, then the watch-online page.
+        auto topScreen = [] {
+            const auto &screens = screensProvider().screens();
+            return screens.isEmpty() ? nullptr : screens.last().widget.data();
+        };
+        tour.add({QStringLiteral("home"), [] { screensProvider().clearAllAndGoToHome(); },
+                  [topScreen] {
+                      auto *home = qobject_cast<NewHomePage *>(topScreen());
+                      return home && home->scrollArea() != nullptr;
+                  },
+                  15000, 2500});
+        tour.add({QStringLiteral("online"),
+                  [] { screensProvider().addScreen(QStringLiteral("OnlinePage"), [] { return new OnlinePage; }); },
+                  [topScreen] {
+                      auto *online = qobject_cast<OnlinePage *>(topScreen());
+                      return online && online->finishedRows() == 5;
+                  },
+                  15000, 2500});
         tour.add({QStringLiteral("no-internet"),
                   [] {
                       if (RouteNavigator *navigator = rootNavigator())
@@ -57,5 +78,6 @@ void registerPages() {
     RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
     RouteTable::setBuilder(Routes::splash, [](const RouteSettings &) { return new SplashPage; });
     RouteTable::setBuilder(Routes::landingPage, [](const RouteSettings &) { return new LandingPage; });
+    ScreensNotifier::setHomeFactory([] { return new NewHomePage; });
     registerTourStops();
 }

@@ -46,7 +46,7 @@ void waitForImages(QWidget *root) {
                 return false;
         }
         return true;
-    }, std::chrono::milliseconds(8000));
+    }, std::chrono::milliseconds(3000));
 }
 
 QStringList rowNames(NewHomePage *page) {

@@ -66,6 +66,7 @@ void NewHomePage::_rebuild() {
         _scroll->setFrameShape(QFrame::NoFrame);
         _scroll->setWidgetResizable(true);
         _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #010102; }"));
         _scroll->setWidget(_buildRowsByApiOrder(*query.value(), nullptr));
         MyCustomScrollBehavior::apply(_scroll);
