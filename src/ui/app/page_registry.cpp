@@ -8,6 +8,7 @@
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/splash/splash_page.h"
+#include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
 #include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
@@ -79,5 +80,7 @@ void registerPages() {
     RouteTable::setBuilder(Routes::splash, [](const RouteSettings &) { return new SplashPage; });
     RouteTable::setBuilder(Routes::landingPage, [](const RouteSettings &) { return new LandingPage; });
     ScreensNotifier::setHomeFactory([] { return new NewHomePage; });
+    ScreenRegistry::setBuilder(QStringLiteral("NewHomePage"), [](const NavigationTarget &) { return new NewHomePage; });
+    ScreenRegistry::setBuilder(QStringLiteral("OnlinePage"), [](const NavigationTarget &) { return new OnlinePage; });
     registerTourStops();
 }
