@@ -123,7 +123,7 @@ TEST_F(TransportTest, BodyFaults) {
     server->control("fault", {{"rate_bytes_per_s", 400000}, {"count", 1}});
     EXPECT_EQ(http.get(file("files/blob/20000")).body, full.body);
 
-    // Bad fault specifications are refused.
+    // Bad fault settings are refused.
     EXPECT_TRUE(server->control("fault", {{"status", "800"}}).contains("error"));
     EXPECT_TRUE(server->control("fault", {{"chain", "nonsense"}}).contains("error"));
 }
