@@ -79,7 +79,7 @@ struct Grid {
         window.setLayoutDirection(Qt::RightToLeft);
         window.resize(1366, 768);
         list = new ItemsListWidget(count, [&server, prefix](int i) {
-            TitleSummary s;
+            MovieTileData s;
             s.id = QString::number(i);
             s.type = QStringLiteral("movie");
             s.release = QStringLiteral("1922");

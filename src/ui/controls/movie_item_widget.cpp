@@ -113,7 +113,7 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 16, 16);
         p.fillPath(clip, QColor::fromRgba(0x99000000)); // black at 60 %
-        const TitleSummary &item = _tile->item();
+        const MovieTileData &item = _tile->item();
         const QFont plotFont = StyleConstants::yekan(StyleConstants::Yekan::Regular, 12);
         const int width = this->width() - 2 * 12;
         const QStringList lines = elidedLines(item.plot, plotFont, width, 6);
@@ -154,7 +154,7 @@ private:
     MovieItemWidget *_tile;
 };
 
-MovieItemWidget::MovieItemWidget(TitleSummary item, QWidget *actions, bool enableHover, Variant variant,
+MovieItemWidget::MovieItemWidget(MovieTileData item, QWidget *actions, bool enableHover, Variant variant,
                                  QWidget *parent)
     : QWidget(parent), _item(std::move(item)), _variant(variant),
       _enableHover(variant == Variant::SearchResult ? true : enableHover), _actions(actions) {
@@ -379,6 +379,6 @@ void MovieItemWidget::mouseReleaseEvent(QMouseEvent *event) {
         titleOpener()(_item.id);
 }
 
-MovieItemWidget *buildMovieItem(const TitleSummary &item, QWidget *actions, bool enableHover) {
+MovieItemWidget *buildMovieItem(const MovieTileData &item, QWidget *actions, bool enableHover) {
     return new MovieItemWidget(item, actions, enableHover);
 }

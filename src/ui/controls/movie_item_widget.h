@@ -1,6 +1,6 @@
 #pragma once
 
-#include "title_summary.h"
+#include "movie_tile_data.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,13 +22,13 @@ public:
     // Opens the title page for an id on the landing shell's screen stack.
     using TitleOpener = std::function<void(const QString &id)>;
 
-    MovieItemWidget(TitleSummary item, QWidget *actions = nullptr, bool enableHover = true,
+    MovieItemWidget(MovieTileData item, QWidget *actions = nullptr, bool enableHover = true,
                     Variant variant = Variant::Grid, QWidget *parent = nullptr);
 
     // The process-wide way tiles open a title page; none by default.
     static void setTitleOpener(TitleOpener opener);
 
-    const TitleSummary &item() const { return _item; }
+    const MovieTileData &item() const { return _item; }
     bool enableHover() const { return _enableHover; }
     bool isHovered() const { return _hovered; }
     qreal hoverOpacity() const { return _hoverOpacity; }
@@ -65,7 +65,7 @@ private:
     Metrics _metrics() const;
     void _setHovered(bool hovered);
 
-    TitleSummary _item;
+    MovieTileData _item;
     Variant _variant;
     bool _enableHover;
     bool _hovered = false;
@@ -81,5 +81,5 @@ private:
 
 // Builds a grid tile. `actions` (optional) lies over the poster; with
 // `enableHover` false the tile ignores the pointer and never shows the plot.
-MovieItemWidget *buildMovieItem(const TitleSummary &item, QWidget *actions = nullptr,
+MovieItemWidget *buildMovieItem(const MovieTileData &item, QWidget *actions = nullptr,
                                 bool enableHover = true);

@@ -14,8 +14,8 @@
 
 namespace {
 
-TitleSummary movie() {
-    TitleSummary s;
+MovieTileData movie() {
+    MovieTileData s;
     s.id = QStringLiteral("1001");
     s.type = QStringLiteral("movie");
     s.release = QStringLiteral("1922");
@@ -33,7 +33,7 @@ TitleSummary movie() {
 TEST(MovieItemWidgetTest, TextsFollowTheSummary) {
     struct Case {
         const char *name;
-        std::function<void(TitleSummary &)> change;
+        std::function<void(MovieTileData &)> change;
         MovieItemWidget::Variant variant;
         QString caption, title, star, imdb, suffix;
     };
@@ -41,30 +41,30 @@ TEST(MovieItemWidgetTest, TextsFollowTheSummary) {
     const QString fifteen = QStringLiteral("ABCDEFGHIJKLMNO");
     const QString long70 = QString(70, QLatin1Char('x'));
     const std::vector<Case> cases = {
-        {"movie", [](TitleSummary &) {}, V::Grid, "(1922)", "Nosferatu", "8.1", "7.8", "10"},
-        {"no release", [](TitleSummary &s) { s.release.clear(); }, V::Grid, "()", "Nosferatu", "8.1", "7.8",
+        {"movie", [](MovieTileData &) {}, V::Grid, "(1922)", "Nosferatu", "8.1", "7.8", "10"},
+        {"no release", [](MovieTileData &s) { s.release.clear(); }, V::Grid, "()", "Nosferatu", "8.1", "7.8",
          "10"},
         {"series shows its update",
-         [](TitleSummary &s) {
+         [](MovieTileData &s) {
              s.type = "series";
              s.update = "قسمت ۵ اضافه شد";
          },
          V::Grid, "قسمت ۵ اضافه شد", "Nosferatu", "8.1", "7.8", "10"},
-        {"15 characters whole", [&](TitleSummary &s) { s.titleEn = fifteen; }, V::Grid, "(1922)", fifteen,
+        {"15 characters whole", [&](MovieTileData &s) { s.titleEn = fifteen; }, V::Grid, "(1922)", fifteen,
          "8.1", "7.8", "10"},
-        {"16 characters cut", [&](TitleSummary &s) { s.titleEn = fifteen + "P"; }, V::Grid, "(1922)",
+        {"16 characters cut", [&](MovieTileData &s) { s.titleEn = fifteen + "P"; }, V::Grid, "(1922)",
          fifteen + "...", "8.1", "7.8", "10"},
         {"no scores",
-         [](TitleSummary &s) {
+         [](MovieTileData &s) {
              s.hasStarRate = false;
              s.starRate.clear();
              s.imdbRate.clear();
          },
          V::Grid, "(1922)", "Nosferatu", "0.0", "", "10"},
-        {"search tile: 60 characters", [&](TitleSummary &s) { s.titleEn = long70; }, V::SearchResult,
+        {"search tile: 60 characters", [&](MovieTileData &s) { s.titleEn = long70; }, V::SearchResult,
          "(1922)", long70.left(60) + "...", "8.1", "7.8", "10/"},
         {"search tile: absent score is empty",
-         [](TitleSummary &s) {
+         [](MovieTileData &s) {
              s.hasStarRate = false;
              s.starRate.clear();
          },
@@ -72,7 +72,7 @@ TEST(MovieItemWidgetTest, TextsFollowTheSummary) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TitleSummary s = movie();
+        MovieTileData s = movie();
         c.change(s);
         MovieItemWidget tile(s, nullptr, true, c.variant);
         EXPECT_EQ(tile.captionText(), c.caption);
@@ -86,7 +86,7 @@ TEST(MovieItemWidgetTest, TextsFollowTheSummary) {
 }
 
 TEST(MovieItemWidgetTest, BadgesInTheirOrder) {
-    TitleSummary s = movie();
+    MovieTileData s = movie();
     s.onlinePlay = true;
     s.sub = true;
     EXPECT_EQ(buildMovieItem(s)->badges(), QStringList({"badge-online", "badge-sub"}));
@@ -141,7 +141,7 @@ TEST(MovieItemWidgetTest, HoverShowsThePlotOnlyWhenEnabledAndAPressOpensTheTitle
 
 std::unique_ptr<ItemsListWidget> grid(int count) {
     return std::make_unique<ItemsListWidget>(count, [](int i) {
-        TitleSummary s = movie();
+        MovieTileData s = movie();
         s.id = QString::number(i);
         return buildMovieItem(s);
     });
@@ -201,9 +201,9 @@ TEST(ItemsListWidgetTest, ScreenshotOfPersianTiles) {
     window.setAutoFillBackground(true);
     const QStringList titles = {"Nosferatu", "The General", "Metropolis Extended Edition", "Sherlock Jr.",
                                 "Faust"};
-    QList<TitleSummary> items;
+    QList<MovieTileData> items;
     for (int i = 0; i < 10; ++i) {
-        TitleSummary s = movie();
+        MovieTileData s = movie();
         s.id = QString::number(i);
         s.titleEn = titles[i % titles.size()];
         s.poster = i == 3 ? QString() : server.url(QStringLiteral("/poster/shot%1.jpg").arg(i));

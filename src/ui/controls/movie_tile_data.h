@@ -9,7 +9,7 @@ struct Related;
 // What a title tile shows of one of the service's short title records (home
 // rows, related and collection entries, search results). Absent fields are
 // empty texts and false flags.
-struct TitleSummary {
+struct MovieTileData {
     QString id;
     QString poster;
     bool onlinePlay = false;
@@ -25,6 +25,6 @@ struct TitleSummary {
     QString plot;
     QStringList genres; // display labels
 
-    static TitleSummary fromNewMovie(const NewMovie &movie);
-    static TitleSummary fromRelated(const Related &related);
+    static MovieTileData fromNewMovie(const NewMovie &movie);
+    static MovieTileData fromRelated(const Related &related);
 };

@@ -1,11 +1,11 @@
-#include "title_summary.h"
+#include "movie_tile_data.h"
 
 #include "core/models/single_data_model.h"
 #include "core/models/splash_data_model.h"
 
 namespace {
-template <typename Record> TitleSummary common(const Record &r) {
-    TitleSummary s;
+template <typename Record> MovieTileData common(const Record &r) {
+    MovieTileData s;
     s.id = r.id ? QString::number(*r.id) : QString();
     s.poster = r.poster.value_or(QString());
     s.onlinePlay = r.isOnlinePlayable();
@@ -23,15 +23,15 @@ template <typename Record> TitleSummary common(const Record &r) {
 }
 } // namespace
 
-TitleSummary TitleSummary::fromNewMovie(const NewMovie &movie) {
-    TitleSummary s = common(movie);
+MovieTileData MovieTileData::fromNewMovie(const NewMovie &movie) {
+    MovieTileData s = common(movie);
     for (const Genre &g : movie.genre)
         s.genres << g.name.value_or(QString());
     return s;
 }
 
-TitleSummary TitleSummary::fromRelated(const Related &related) {
-    TitleSummary s = common(related);
+MovieTileData MovieTileData::fromRelated(const Related &related) {
+    MovieTileData s = common(related);
     for (const Age &g : related.genre)
         s.genres << g.text.value_or(QString());
     return s;
