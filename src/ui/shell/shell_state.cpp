@@ -2,13 +2,8 @@
 
 #include "core/state/state_container.h"
 
-ShellState::ShellState(StateContainer &container) {
-    container.registerAccountState(AccountStateOrder::dashboard, [this] { account.reset(); });
-}
-
 ShellState &shellState() { return StateContainer::instance().obtain<ShellState>(); }
 StateCell<bool> &openingMenuProvider() { return shellState().openingMenu; }
 StateCell<bool> &searchOpenedProvider() { return shellState().searchOpened; }
 StateCell<bool> &showCategoriesWidgetProvider() { return shellState().showCategoriesWidget; }
 StateCell<int> &downloadQueueCountProvider() { return shellState().downloadQueueCount; }
-StateCell<std::optional<AccountSummary>> &accountSummaryProvider() { return shellState().account; }

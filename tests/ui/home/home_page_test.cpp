@@ -10,6 +10,7 @@
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
 #include "devserver/dev_server_process.h"
+#include "devserver/test_session.h"
 #include "support/test_support.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/continue_watching_row.h"
@@ -69,12 +70,7 @@ protected:
         ASSERT_TRUE(server->start()) << server->errorText().toStdString();
         testsupport::await(LocalStorageCore().save(StoreKeys::appURL, server->apiBaseUrl().toStdString()));
         // A signed-in viewer with a movie and a series episode in the history.
-        const Json login = testsupport::await(post("login", {{"username", "demo"}, {"password", "demo1234"}, {"captcha", "4729"}}));
-        ASSERT_TRUE(login.is_object() && login.contains("token")) << login.dump();
-        const QString token = QString::fromStdString(login["token"].get<std::string>());
-        testsupport::await(JwtTokenHelper().saveNewJwtTokens(token, token));
-        testsupport::await(LocalStorageCore().save(StoreKeys::userID, login["user_id"]));
-        StateContainer::instance().jwtTokenProvider().invalidate();
+        testsupport::await(signInForTest());
         testsupport::await(post("play_time", {{"id", "1001"}, {"current", "1800"}, {"duration", "4000"}}));
         testsupport::await(post("play_time", {{"id", "2001"}, {"current", "300"}, {"duration", "1500"}, {"s", "2"}, {"e", "3"}}));
         testsupport::await(post("play_time", {{"id", "1003"}, {"current", "60"}, {"duration", "6000"}}));

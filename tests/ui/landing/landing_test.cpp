@@ -6,6 +6,7 @@
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
 #include "devserver/dev_server_process.h"
+#include "devserver/test_session.h"
 #include "test_support.h"
 #include "ui/controls/window_title_bar.h"
 #include "ui/pages/landing/categories_panel.h"
@@ -58,7 +59,6 @@ protected:
         openingMenuProvider().set(true);
         searchOpenedProvider().set(false);
         showCategoriesWidgetProvider().set(false);
-        accountSummaryProvider().set(std::nullopt);
         setSignedIn(false);
     }
     void TearDown() override {
@@ -67,14 +67,8 @@ protected:
     }
 
     void setSignedIn(bool signedIn) {
-        JwtTokenHelper helper;
-        if (signedIn)
-            await(helper.saveNewJwtTokens(QStringLiteral("test-token"), QStringLiteral("test-token")));
-        else
-            await(helper.clearJwtTokens());
-        Query<bool> &token = StateContainer::instance().jwtTokenProvider();
-        token.invalidate();
-        EXPECT_EQ(await(token.read()), signedIn);
+        await(signedIn ? signInForTest() : signOutForTest());
+        EXPECT_EQ(await(StateContainer::instance().jwtTokenProvider().read()), signedIn);
     }
 
     void build() {
@@ -179,9 +173,9 @@ TEST_F(LandingTest, SignedInFooterBadgesAndAccountMenu) {
     downloadQueueCountProvider().set(0);
     EXPECT_EQ(menu->item(QStringLiteral("دانلود ها"))->badge(), QString());
 
-    // The account summary carries the active tag.
-    accountSummaryProvider().set(AccountSummary{QStringLiteral("سارا"), true, QStringLiteral("1250000")});
-    EXPECT_EQ(menu->userPanel()->label(), QStringLiteral("سارا"));
+    // The account record names the user and, with a subscription, carries the active tag.
+    ASSERT_TRUE(waitUntil([&] { return menu->inputs().account.has_value(); }));
+    EXPECT_EQ(menu->userPanel()->label(), QStringLiteral("demo"));
     ASSERT_NE(menu->activeTag(), nullptr);
     EXPECT_EQ(menu->activeTag()->text(), QStringLiteral("فعال"));
     testsupport::saveShot(page.get(), QStringLiteral("landing_signed_in_expanded"));
@@ -193,7 +187,7 @@ TEST_F(LandingTest, SignedInFooterBadgesAndAccountMenu) {
     EXPECT_EQ(menu->shownMenu(), ShellRules::Menu::Account);
     ASSERT_NE(menu->item(QStringLiteral("داشبورد")), nullptr);
     EXPECT_TRUE(menu->item(QStringLiteral("داشبورد"))->isCurrent());
-    EXPECT_EQ(menu->item(QStringLiteral("کیف پول"))->subtitle(), QStringLiteral("1,250,000  تومان"));
+    EXPECT_EQ(menu->item(QStringLiteral("کیف پول"))->subtitle(), QStringLiteral("150,000  تومان"));
     ASSERT_NE(menu->socialLinks(), nullptr);
     testsupport::saveShot(page.get(), QStringLiteral("landing_account_menu_expanded"));
     openingMenuProvider().set(false);

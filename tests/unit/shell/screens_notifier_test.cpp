@@ -139,14 +139,11 @@ TEST_F(ScreensNotifierTest, ClearAllWithoutAHomePageLeavesAnEmptyStack) {
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST(ShellState, DefaultsAndAccountSummaryDroppedWithTheAccountData) {
+TEST(ShellState, Defaults) {
     EXPECT_TRUE(openingMenuProvider().value());
     EXPECT_FALSE(searchOpenedProvider().value());
     EXPECT_FALSE(showCategoriesWidgetProvider().value());
     EXPECT_EQ(downloadQueueCountProvider().value(), 0);
-    accountSummaryProvider().set(AccountSummary{QStringLiteral("a"), true, std::nullopt});
-    ClearEverything(StateContainer::instance()).invalidateAll();
-    EXPECT_FALSE(accountSummaryProvider().value().has_value());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/pages/landing/landing_page.h"
 
+#include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/splash/splash_data_provider.h"
 #include "core/state/state_container.h"
 #include "core/store/local_storage_core.h"
@@ -86,13 +87,19 @@ LandingPage::LandingPage(QWidget *parent)
     StateContainer &container = StateContainer::instance();
     _tokenWatch = container.jwtTokenProvider().watch();
     _recordWatch = splashDataProvider().watch();
-    connect(container.jwtTokenProvider().notifier(), &StateNotifier::changed, this, &LandingPage::refreshMenu);
+    connect(container.jwtTokenProvider().notifier(), &StateNotifier::changed, this, [this] {
+        watchAccount();
+        refreshMenu();
+    });
+    connect(dashboardDataProvider().notifier(), &StateNotifier::changed, this, [this] {
+        refreshMenu();
+        relayout();
+    });
     connect(splashDataProvider().notifier(), &StateNotifier::changed, this, [this] {
         refreshMenu();
         refreshPanels();
     });
-    for (StateNotifier *cell : {openingMenuProvider().notifier(), downloadQueueCountProvider().notifier(),
-                                accountSummaryProvider().notifier()})
+    for (StateNotifier *cell : {openingMenuProvider().notifier(), downloadQueueCountProvider().notifier()})
         connect(cell, &StateNotifier::changed, this, [this] {
             refreshMenu();
             relayout();
@@ -102,6 +109,7 @@ LandingPage::LandingPage(QWidget *parent)
     connect(&screensProvider(), &ScreensNotifier::screensChanged, this, &LandingPage::syncScreens);
 
     storeDefaultDownloadMode();
+    watchAccount();
     refreshMenu();
     syncScreens();
     refreshPanels();
@@ -149,6 +157,17 @@ void LandingPage::syncScreens() {
     refreshMenu();
 }
 
+void LandingPage::watchAccount() {
+    // The account record is read only for a signed-in user: asking without a
+    // session would fail on every start.
+    const Query<bool> &token = StateContainer::instance().jwtTokenProvider();
+    const bool signedIn = token.state() == LoadState::Ready && token.value() == true;
+    if (signedIn && !_accountWatch.active())
+        _accountWatch = dashboardDataProvider().watch();
+    else if (!signedIn && token.state() != LoadState::Loading)
+        _accountWatch.release();
+}
+
 void LandingPage::refreshMenu() {
     SideMenu::Inputs inputs;
     inputs.expanded = openingMenuProvider().value();
@@ -159,7 +178,9 @@ void LandingPage::refreshMenu() {
     const Query<SplashDataModel> &record = splashDataProvider();
     if (record.state() == LoadState::Ready)
         inputs.record = record.value();
-    inputs.account = accountSummaryProvider().value();
+    const Query<DashboardDataModel> &account = dashboardDataProvider();
+    if (inputs.signedIn == true && account.state() == LoadState::Ready)
+        inputs.account = account.value();
     inputs.downloadQueueCount = downloadQueueCountProvider().value();
     const SideMenu::Inputs &old = _menu->inputs();
     const bool same = old.expanded == inputs.expanded && old.topIdentifier == inputs.topIdentifier &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/dashboard_data_model.h"
 #include "core/models/splash_data_model.h"
 #include "core/state/query.h"
 
@@ -48,6 +49,7 @@ private:
     void start();
     void relayout();
     void syncScreens();
+    void watchAccount();
     void refreshMenu();
     void refreshPanels();
     void updateLogo();
@@ -63,5 +65,6 @@ private:
     QPointer<QWidget> _search;
     Query<bool>::Watch _tokenWatch;
     Query<SplashDataModel>::Watch _recordWatch;
+    Query<DashboardDataModel>::Watch _accountWatch;
     bool _started = false;
 };

@@ -103,7 +103,7 @@ void SideMenu::buildMain() {
     QString name;
     QString subtitle;
     if (signedIn) {
-        name = _inputs.account ? _inputs.account->userName : QString();
+        name = _inputs.account ? _inputs.account->username.value_or(QString()) : QString();
         subtitle = QStringLiteral("ورود به داشبورد");
     } else {
         name = QStringLiteral("ورود به حساب");
@@ -113,7 +113,7 @@ void SideMenu::buildMain() {
     _userPanel->setObjectName(QStringLiteral("UserPanel"));
     if (expanded)
         _userPanel->setSubtitle(subtitle);
-    if (_inputs.account && _inputs.account->subscriptionActive) {
+    if (_inputs.account && _inputs.account->subscriptionActive()) {
         _activeTag = new CustomStyleArrow(QStringLiteral("فعال"), true,
                                           StyleConstants::style(StyleConstants::Yekan::Bold, 8), _userPanel);
         _activeTag->setPadding(QMargins(8, 1, 8, 1));
@@ -168,9 +168,10 @@ void SideMenu::buildAccount() {
     column->setSpacing(6);
     const bool expanded = _inputs.expanded;
     const QString top = _inputs.topIdentifier;
-    const std::optional<AccountSummary> &account = _inputs.account;
+    const std::optional<DashboardDataModel> &account = _inputs.account;
 
-    _userPanel = add(column, QStringLiteral("user-square.svg"), expanded && account ? account->userName : QString(),
+    _userPanel = add(column, QStringLiteral("user-square.svg"),
+                     expanded && account ? account->username.value_or(QString()) : QString(),
                      [this] { LogoutDialog::confirm(window()); });
     _userPanel->setObjectName(QStringLiteral("AccountHeader"));
     if (expanded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/dashboard_data_model.h"
 #include "core/models/splash_data_model.h"
 #include "core/shell/shell_rules.h"
 #include "ui/controls/custom_style_arrow.h"
@@ -23,7 +24,7 @@ public:
         QString topIdentifier;
         std::optional<bool> signedIn; // empty while the token query loads or failed
         std::optional<SplashDataModel> record;
-        std::optional<AccountSummary> account;
+        std::optional<DashboardDataModel> account; // empty while it loads or failed
         int downloadQueueCount = 0;
     };
 
