@@ -1,0 +1,171 @@
+#include "tour_stops.h"
+
+#include "core/api/api_base_core.h"
+#include "core/api/end_points.h"
+#include "core/repositories/dashboard/dashboard_data_provider.h"
+#include "core/repositories/splash/splash_data_provider.h"
+#include "core/state/clear_everything.h"
+#include "core/state/state_container.h"
+#include "core/store/jwt_token_helper.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_keys.h"
+#include "starter_app.h"
+#include "ui/navigation/route_navigator.h"
+#include "ui/navigation/route_table.h"
+#include "ui/pages/home/new_home_page.h"
+#include "ui/pages/home/online_page.h"
+#include "ui/shell/screens_notifier.h"
+#include "ui/shell/shell_state.h"
+#include "ui/tour/tour.h"
+
+#include <QDebug>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+RouteNavigator *rootNavigator() {
+    StarterApp *root = StarterApp::current();
+    return root ? root->navigator() : nullptr;
+}
+
+bool onRoute(const QString &name) {
+    RouteNavigator *navigator = rootNavigator();
+    return navigator && navigator->currentName() == name;
+}
+
+QWidget *topScreen() {
+    const auto &screens = screensProvider().screens();
+    return screens.isEmpty() ? nullptr : screens.last().widget.data();
+}
+
+NewHomePage *shownHome() {
+    auto *home = qobject_cast<NewHomePage *>(topScreen());
+    return home && home->scrollArea() ? home : nullptr;
+}
+
+// Signs the tour's account in the way sign-in does (tokens, user id, fresh
+// account data), leaves a little viewing history, so the home page shows
+// its continue-watching row, and reads the start-up record again as the
+// next start would.
+QCoro::Task<void> signInForTour(QString username, QString password, QString captcha) {
+    try {
+        ApiBaseCore api = co_await ApiBaseCore::create();
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        body["username"] = username.toStdString();
+        body["password"] = password.toStdString();
+        body["captcha"] = captcha.toStdString();
+        const nlohmann::ordered_json login = co_await api.postHTTP(QString::fromLatin1(EndPoints::login), std::move(body));
+        if (!login.is_object() || !login.value("token", nlohmann::ordered_json()).is_string() ||
+            !login.value("user_id", nlohmann::ordered_json()).is_string()) {
+            qDebug().noquote() << "Tour: the tour's account was refused";
+            co_return;
+        }
+        const QString token = QString::fromStdString(login["token"].get<std::string>());
+        co_await JwtTokenHelper().saveNewJwtTokens(token, token);
+        co_await LocalStorageCore().save(QString::fromLatin1(StoreKeys::userID),
+                                         std::stoll(login["user_id"].get<std::string>()));
+        ClearEverything(StateContainer::instance()).invalidateAll();
+        const std::vector<nlohmann::ordered_json> viewing{
+            {{"id", "1001"}, {"current", "1800"}, {"duration", "4000"}},
+            {{"id", "2001"}, {"current", "300"}, {"duration", "1500"}, {"s", "2"}, {"e", "3"}},
+            {{"id", "1003"}, {"current", "60"}, {"duration", "6000"}},
+        };
+        for (const nlohmann::ordered_json &position : viewing)
+            co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), position);
+        // The start-up record carries the signed-in rows; read it as a new start would.
+        splashDataProvider().invalidate();
+        co_await splashDataProvider().read();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Tour: signing in failed: " + QString::fromUtf8(e.what());
+    }
+    screensProvider().clearAllAndGoToHome();
+}
+
+bool signedInAndRead() {
+    const Query<bool> &token = StateContainer::instance().jwtTokenProvider();
+    const Query<DashboardDataModel> &account = dashboardDataProvider();
+    return token.state() == LoadState::Ready && token.value() == true && account.state() == LoadState::Ready &&
+           shownHome() != nullptr;
+}
+
+// The home page scrolled so that its first row named `rowName` is at the top.
+void addHomeRowStop(Tour &tour, const QString &rowName) {
+    tour.add({QStringLiteral("home-") + rowName,
+              [rowName] {
+                  NewHomePage *home = shownHome();
+                  if (!home)
+                      return;
+                  QWidget *row = home->scrollArea()->widget()->findChild<QWidget *>(rowName, Qt::FindDirectChildrenOnly);
+                  if (row)
+                      home->scrollArea()->verticalScrollBar()->setValue(row->y());
+                  else
+                      qDebug().noquote() << "Tour: the home page has no " + rowName;
+              },
+              [] { return shownHome() != nullptr; }, 5000, 1500});
+}
+
+} // namespace
+
+void registerTourStops() {
+    Tour::registerStops([](Tour &tour) {
+        tour.add({QStringLiteral("splash"), nullptr, [] { return rootNavigator() != nullptr; }, 15000, 0});
+        // Wherever the start-up leads: the landing shell, or the
+        // connection-failure screen when the service cannot be reached.
+        tour.add({QStringLiteral("after-start-up"), nullptr, [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      return navigator && navigator->currentName() != Routes::splash;
+                  }, 60000});
+        auto onLanding = [] { return onRoute(Routes::landingPage); };
+        auto homeShown = [] { return onRoute(Routes::landingPage) && shownHome() != nullptr; };
+
+        // Signed out: the shell expanded and collapsed over the home page,
+        // the categories panel, the watch-online page.
+        tour.add({QStringLiteral("signed-out-expanded"), [] { openingMenuProvider().set(true); }, homeShown, 15000,
+                  2500});
+        tour.add({QStringLiteral("signed-out-collapsed"), [] { openingMenuProvider().set(false); }, onLanding, 5000});
+        tour.add({QStringLiteral("categories"),
+                  [] {
+                      openingMenuProvider().set(true);
+                      showCategoriesWidgetProvider().set(true);
+                  },
+                  onLanding, 5000});
+        tour.add({QStringLiteral("online"),
+                  [] {
+                      showCategoriesWidgetProvider().set(false);
+                      screensProvider().addScreen(QStringLiteral("OnlinePage"), [] { return new OnlinePage; });
+                  },
+                  [] {
+                      auto *online = qobject_cast<OnlinePage *>(topScreen());
+                      return online && online->finishedRows() == 5;
+                  },
+                  15000, 2500});
+
+        // Signed in: the shell with the account's name and tag, then the
+        // home page row kind by row kind.
+        const QStringList account = qEnvironmentVariable("TARNIX_TOUR_ACCOUNT").split(QLatin1Char(':'));
+        if (account.size() == 3) {
+            tour.add({QStringLiteral("signed-in-expanded"),
+                      [account] { signInForTour(account[0], account[1], account[2]); }, &signedInAndRead, 15000,
+                      2500});
+            tour.add({QStringLiteral("signed-in-collapsed"), [] { openingMenuProvider().set(false); }, onLanding,
+                      5000});
+            tour.add({QStringLiteral("home-top"), [] { openingMenuProvider().set(true); }, homeShown, 5000});
+            for (const char *row : {"continueWatchingRow", "movieRow", "genreRow", "seriesRow", "weekRow"})
+                addHomeRowStop(tour, QString::fromLatin1(row));
+            tour.add({QStringLiteral("home-end"),
+                      [] {
+                          if (NewHomePage *home = shownHome())
+                              home->scrollArea()->verticalScrollBar()->setValue(
+                                  home->scrollArea()->verticalScrollBar()->maximum());
+                      },
+                      homeShown, 5000, 1500});
+        }
+        tour.add({QStringLiteral("no-internet"),
+                  [] {
+                      if (RouteNavigator *navigator = rootNavigator())
+                          navigator->pushReplacement(Routes::noInternet);
+                  },
+                  [] { return onRoute(Routes::noInternet); }});
+    });
+}
