@@ -1,19 +1,20 @@
 #include "tour_stops.h"
 
+#include "core/account/sign_in_requests.h"
+#include "core/account/sign_in_service.h"
+#include "core/account/sign_in_state.h"
 #include "core/api/api_base_core.h"
 #include "core/api/end_points.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/splash/splash_data_provider.h"
-#include "core/state/clear_everything.h"
 #include "core/state/state_container.h"
-#include "core/store/jwt_token_helper.h"
-#include "core/store/local_storage_core.h"
-#include "core/store/store_keys.h"
 #include "starter_app.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
+#include "ui/pages/signin/signin_page.h"
+#include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
 #include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
@@ -44,28 +45,18 @@ NewHomePage *shownHome() {
     return home && home->scrollArea() ? home : nullptr;
 }
 
-// Signs the tour's account in the way sign-in does (tokens, user id, fresh
-// account data), leaves a little viewing history, so the home page shows
-// its continue-watching row, and reads the start-up record again as the
-// next start would.
+// Signs the tour's account in as the sign-in screen does, leaves a little
+// viewing history, so the home page shows its continue-watching row, and
+// reads the start-up record again as the next start would.
 QCoro::Task<void> signInForTour(QString username, QString password, QString captcha) {
     try {
-        ApiBaseCore api = co_await ApiBaseCore::create();
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["username"] = username.toStdString();
-        body["password"] = password.toStdString();
-        body["captcha"] = captcha.toStdString();
-        const nlohmann::ordered_json login = co_await api.postHTTP(QString::fromLatin1(EndPoints::login), std::move(body));
-        if (!login.is_object() || !login.value("token", nlohmann::ordered_json()).is_string() ||
-            !login.value("user_id", nlohmann::ordered_json()).is_string()) {
-            qDebug().noquote() << "Tour: the tour's account was refused";
+        const SignInOutcome outcome = co_await SignInService::submit(
+            QString::fromLatin1(EndPoints::login), SignInRequests::loginBody(username, password, captcha));
+        if (outcome.kind != SignInOutcome::Kind::SignedIn) {
+            qDebug().noquote() << "Tour: the tour's account was not signed in";
             co_return;
         }
-        const QString token = QString::fromStdString(login["token"].get<std::string>());
-        co_await JwtTokenHelper().saveNewJwtTokens(token, token);
-        co_await LocalStorageCore().save(QString::fromLatin1(StoreKeys::userID),
-                                         std::stoll(login["user_id"].get<std::string>()));
-        ClearEverything(StateContainer::instance()).invalidateAll();
+        ApiBaseCore api = co_await ApiBaseCore::create();
         const std::vector<nlohmann::ordered_json> viewing{
             {{"id", "1001"}, {"current", "1800"}, {"duration", "4000"}},
             {{"id", "2001"}, {"current", "300"}, {"duration", "1500"}, {"s", "2"}, {"e", "3"}},
@@ -73,7 +64,6 @@ QCoro::Task<void> signInForTour(QString username, QString password, QString capt
         };
         for (const nlohmann::ordered_json &position : viewing)
             co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), position);
-        // The start-up record carries the signed-in rows; read it as a new start would.
         splashDataProvider().invalidate();
         co_await splashDataProvider().read();
     } catch (const std::exception &e) {
@@ -140,6 +130,20 @@ void registerTourStops() {
                       return online && online->finishedRows() == 5;
                   },
                   15000, 2500});
+
+        // The sign-in screen with both of its tabs.
+        auto signinShown = [] {
+            auto *signin = qobject_cast<SigninPage *>(topScreen());
+            return signin && signin->content() == SigninPage::Content::Forms;
+        };
+        tour.add({QStringLiteral("signin"),
+                  [] {
+                      selectedSignInPageProvider().set(0);
+                      ScreenRegistry::open(QStringLiteral("SigninPage"));
+                  },
+                  signinShown, 5000});
+        tour.add({QStringLiteral("signin-registration"), [] { selectedSignInPageProvider().set(1); }, signinShown,
+                  5000});
 
         // Signed in: the shell with the account's name and tag, then the
         // home page row kind by row kind.

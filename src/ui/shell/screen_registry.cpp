@@ -36,6 +36,16 @@ bool ScreenRegistry::has(const QString &identifier) {
     return builders().contains(identifier) || dialogs().contains(identifier);
 }
 
+QWidget *ScreenRegistry::build(const QString &identifier) {
+    const auto builder = builders().find(identifier);
+    if (builder == builders().end())
+        return nullptr;
+    NavigationTarget target;
+    target.identifier = identifier;
+    const Builder make = builder.value();
+    return make(target);
+}
+
 bool ScreenRegistry::open(const NavigationTarget &target, QWidget *shell, bool clear) {
     if (const auto dialog = dialogs().find(target.identifier); dialog != dialogs().end()) {
         const DialogOpener opener = dialog.value();

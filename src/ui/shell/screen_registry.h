@@ -20,6 +20,9 @@ public:
     static void setBuilder(const QString &identifier, Builder builder);
     static void setDialogOpener(const QString &identifier, DialogOpener opener);
     static bool has(const QString &identifier);
+    // A registered screen built without being pushed (for a screen shown
+    // inside another one); null when none is registered.
+    static QWidget *build(const QString &identifier);
 
     // Pushes the target's screen (or opens its dialog). False when nothing
     // is registered for it.

@@ -1,0 +1,134 @@
+#include "ui/pages/signin/easy_login_page.h"
+
+#include "core/account/sign_in_requests.h"
+#include "core/account/sign_in_service.h"
+#include "core/api/end_points.h"
+#include "core/state/busy_indicator.h"
+#include "ui/controls/svg_icon.h"
+#include "ui/controls/tarn_action_button.h"
+#include "ui/controls/tarn_text_field.h"
+#include "ui/feedback/snack_mixin.h"
+#include "ui/style/style_constants.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EasyLoginPage::EasyLoginPage(QWidget *window) : QWidget(window) {
+    setObjectName(QStringLiteral("EasyLoginPage"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+
+    _box = new QWidget(this);
+    _box->setObjectName(QStringLiteral("EasyLoginBox"));
+    _box->setAttribute(Qt::WA_StyledBackground);
+    _box->setStyleSheet(QStringLiteral("QWidget#EasyLoginBox { background: #161D27; border-radius: 16px; }"));
+    auto *column = new QVBoxLayout(_box);
+    column->setContentsMargins(24, 18, 24, 24);
+    column->setSpacing(14);
+
+    auto *header = new QHBoxLayout();
+    auto *title = new QLabel(QStringLiteral("ورود آسان"), _box);
+    StyleConstants::textTitle().applyTo(title);
+    _close = new QToolButton(_box);
+    _close->setObjectName(QStringLiteral("easyLoginClose"));
+    _close->setIcon(QIcon(SvgIcon::pixmap(QStringLiteral("assets/images/close.svg"), QSize(22, 22), 2.0)));
+    _close->setIconSize(QSize(22, 22));
+    _close->setAutoRaise(true);
+    _close->setCursor(Qt::PointingHandCursor);
+    _close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(_close, &QToolButton::clicked, this, &QWidget::close);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(_close);
+    column->addLayout(header);
+
+    TarnTextField::Options options;
+    options.leftIcon = QStringLiteral("assets/images/qr-dialog.svg");
+    _code = new TarnTextField(QStringLiteral("کد ورود را وارد کنید"), QStringLiteral("کد ورود"), options, _box);
+    _code->setObjectName(QStringLiteral("easyLoginCode"));
+    _code->setWidthFraction(0);
+    column->addWidget(_code);
+
+    auto *explanation = new QLabel(QStringLiteral("از طریق دسکتاپ وارد سایت شوید، سپس بخش داشبورد، ورود آسان را بزنید "
+                                                  "و کد روبرو را در این قسمت وارد نمایید."),
+                                   _box);
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
+    StyleConstants::textCaption().applyTo(explanation);
+    column->addWidget(explanation);
+
+    _activate = new TarnActionButton(QStringLiteral("فعال سازی"), QString(), StyleConstants::pink(), 364,
+                                     [this] { _activateCode(); }, _box);
+    _activate->setObjectName(QStringLiteral("easyLoginActivate"));
+    column->addWidget(_activate);
+
+    window->installEventFilter(this);
+    _place();
+}
+
+EasyLoginPage *EasyLoginPage::open(QWidget *context) {
+    auto *page = new EasyLoginPage(context->window());
+    page->show();
+    page->raise();
+    page->_code->editor()->setFocus();
+    return page;
+}
+
+QCoro::Task<void> EasyLoginPage::_activateCode() {
+    if (_busy)
+        co_return;
+    _busy = true;
+    QPointer<EasyLoginPage> self = this;
+    const QString code = _code->text();
+    BusyIndicator::instance().show(); // the API client dismisses it when the call ends
+    SignInOutcome outcome;
+    try {
+        outcome = co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin),
+                                                 SignInRequests::easyLoginBody(code));
+    } catch (const std::exception &) {
+        // The API client has shown what went wrong.
+    }
+    if (!self)
+        co_return;
+    _busy = false;
+    if (outcome.kind == SignInOutcome::Kind::SignedIn)
+        close();
+    else if (outcome.kind == SignInOutcome::Kind::Refused)
+        SnackMixin::showError(this, outcome.message);
+}
+
+void EasyLoginPage::mousePressEvent(QMouseEvent *event) {
+    if (!_box->geometry().contains(event->position().toPoint()))
+        close();
+    event->accept();
+}
+
+void EasyLoginPage::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+}
+
+void EasyLoginPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    _place();
+}
+
+bool EasyLoginPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        _place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EasyLoginPage::_place() {
+    if (QWidget *window = parentWidget())
+        setGeometry(window->rect());
+    const int width = 420;
+    _box->setFixedWidth(width);
+    _box->adjustSize();
+    _box->move((this->width() - width) / 2, (height() - _box->height()) / 2);
+}

@@ -1,0 +1,239 @@
+#include "ui/pages/signin/signin_page.h"
+
+#include "core/account/sign_in_state.h"
+#include "core/repositories/splash/splash_data_provider.h"
+#include "core/repositories/splash/splash_flow.h"
+#include "core/state/clear_everything.h"
+#include "core/state/state_container.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_backend.h"
+#include "core/store/store_keys.h"
+#include "devserver/dev_server_process.h"
+#include "devserver/test_session.h"
+#include "test_support.h"
+#include "ui/feedback/snack_bar.h"
+#include "ui/pages/signin/captcha_dialog.h"
+#include "ui/pages/signin/captcha_image.h"
+#include "ui/pages/signin/easy_login_page.h"
+#include "ui/resources/assets.h"
+#include "ui/shell/screen_registry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::await;
+using testsupport::waitUntil;
+
+namespace {
+
+QStringList snackMessages(QWidget *window) {
+    QStringList messages;
+    for (SnackBar *bar : window->findChildren<SnackBar *>())
+        messages << bar->message();
+    return messages;
+}
+
+class SigninPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qApp->setLayoutDirection(Qt::RightToLeft);
+        Assets::loadFonts();
+        server = std::make_unique<DevServerProcess>();
+        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), [](const NavigationTarget &) {
+            auto *label = new QLabel(QStringLiteral("DashboardPage"));
+            label->setObjectName(QStringLiteral("DashboardPlaceholder"));
+            return label;
+        });
+    }
+    static void TearDownTestSuite() {
+        ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), {});
+        server.reset();
+    }
+
+    void SetUp() override {
+        server->control(QStringLiteral("reset"));
+        await(LocalStorageCore().clear());
+        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+        ClearEverything(StateContainer::instance()).invalidateAll();
+        splashDataProvider().invalidate();
+        await(SplashFlow::setSettings(await(splashDataProvider().read()))); // the captcha address, as at start
+        selectedSignInPageProvider().set(0);
+        selectedGenderProvider().set(0);
+    }
+    void TearDown() override { page.reset(); }
+
+    void build() {
+        page = std::make_unique<SigninPage>();
+        page->setAutoFillBackground(true); // the shell's dark background, for the pictures
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
+        page->setPalette(palette);
+        page->resize(1096, 680);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Forms; }));
+    }
+
+    CaptchaDialog *waitForCaptcha() {
+        CaptchaDialog *dialog = nullptr;
+        waitUntil([&] {
+            dialog = page->window()->findChild<CaptchaDialog *>();
+            return dialog && dialog->isVisible();
+        });
+        return dialog;
+    }
+
+    void answerCaptcha(const QString &code) {
+        CaptchaDialog *dialog = waitForCaptcha();
+        ASSERT_NE(dialog, nullptr);
+        dialog->codeField()->setText(code);
+        QTest::mouseClick(dialog->continueButton(), Qt::LeftButton, {}, dialog->continueButton()->buttonRect().center());
+    }
+
+    static inline std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<SigninPage> page;
+};
+
+TEST_F(SigninPageTest, FormsFollowTheTabsAndTheStartUpRecord) {
+    build();
+    QStringList labels;
+    for (TarnTextField *field : page->fields())
+        labels << field->label();
+    EXPECT_EQ(labels, (QStringList{"نام کاربری یا پست الکترونیک", "رمز عبور"}));
+    EXPECT_TRUE(page->field(QStringLiteral("رمز عبور"))->hasHiddenTextMode());
+    EXPECT_NE(page->link(QStringLiteral("فراموشی رمز عبور با ایمیل")), nullptr);
+    EXPECT_NE(page->link(QStringLiteral("ورود آسان")), nullptr);
+    ASSERT_NE(page->link(QStringLiteral("فراموشی رمز از طریق پیامک")), nullptr);
+    EXPECT_EQ(page->signInTab()->text(), QStringLiteral("  ورود  "));
+    page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("sara@example.com"));
+    testsupport::saveShot(page.get(), QStringLiteral("signin_form"));
+
+    // Registration shares the e-mail text and offers the referral code the record enables.
+    QTest::mouseClick(page->registerTab(), Qt::LeftButton);
+    EXPECT_EQ(selectedSignInPageProvider().value(), 1);
+    labels.clear();
+    for (TarnTextField *field : page->fields())
+        labels << field->label();
+    EXPECT_EQ(labels, (QStringList{"نام نمایشی", "نام کاربری", "آدرس ایمیل", "شماره موبایل", "کد معرف (اختیاری)", "سن",
+                                   "رمز عبور", "تکرار رمز عبور"}));
+    EXPECT_EQ(page->field(QStringLiteral("آدرس ایمیل"))->text(), QStringLiteral("sara@example.com"));
+    ASSERT_NE(page->genderButton(1), nullptr);
+    EXPECT_TRUE(page->genderButton(0)->isChecked());
+    QTest::mouseClick(page->genderButton(1), Qt::LeftButton);
+    EXPECT_EQ(selectedGenderProvider().value(), 1);
+    EXPECT_TRUE(page->genderButton(1)->isChecked());
+    EXPECT_FALSE(page->genderButton(0)->isChecked());
+    testsupport::saveShot(page.get(), QStringLiteral("signin_registration"));
+
+    // Without SMS recovery and referrals the link and the field are gone.
+    server->control(QStringLiteral("patch"),
+                    QJsonObject{{"fixture", "splash"},
+                                {"set", QJsonObject{{"forget_by_sms", QJsonObject{{"enable", false}}},
+                                                    {"affiliate_enable", false}}}});
+    splashDataProvider().invalidate();
+    ASSERT_TRUE(waitUntil([&] { return page->field(QStringLiteral("کد معرف (اختیاری)")) == nullptr; }));
+    QTest::mouseClick(page->signInTab(), Qt::LeftButton);
+    EXPECT_EQ(page->link(QStringLiteral("فراموشی رمز از طریق پیامک")), nullptr);
+    EXPECT_NE(page->link(QStringLiteral("ورود آسان")), nullptr);
+}
+
+TEST_F(SigninPageTest, SignInThroughTheCaptchaStoresOnlyTheSession) {
+    build();
+    page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
+    page->field(QStringLiteral("رمز عبور"))->setText(QStringLiteral("demo1234"));
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    CaptchaDialog *dialog = waitForCaptcha();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->image()->status() != CaptchaImage::Status::Loading; }));
+    EXPECT_EQ(dialog->image()->status(), CaptchaImage::Status::Loaded);
+    testsupport::saveShot(dialog, QStringLiteral("signin_captcha"));
+    answerCaptcha(QStringLiteral("4729"));
+
+    ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard; }));
+    EXPECT_NE(page->findChild<QLabel *>(QStringLiteral("DashboardPlaceholder")), nullptr);
+    ASSERT_TRUE(StoreBackend::instance().flush());
+    QFile file(StoreBackend::instance().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList keys = QJsonDocument::fromJson(file.readAll()).object().keys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"accessTokenKey", "refreshTokenKey", "userID"}));
+    LocalStorageCore store;
+    EXPECT_EQ(await(store.read(QString::fromLatin1(StoreKeys::userID))), 7);
+    EXPECT_EQ(await(store.read(QString::fromLatin1(StoreKeys::accessTokenKey))),
+              await(store.read(QString::fromLatin1(StoreKeys::refreshTokenKey))));
+}
+
+TEST_F(SigninPageTest, NoCaptchaCodeOrARefusalKeepsTheForm) {
+    build();
+    page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
+    page->field(QStringLiteral("رمز عبور"))->setText(QStringLiteral("wrong"));
+
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    CaptchaDialog *dialog = waitForCaptcha();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackMessages(page->window()).contains(QStringLiteral("کد کپچا وارد نشد")); }));
+
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    answerCaptcha(QStringLiteral("4729"));
+    ASSERT_TRUE(waitUntil([&] {
+        return snackMessages(page->window()).contains(QStringLiteral("نام کاربری یا رمز عبور اشتباه است"));
+    }));
+    EXPECT_EQ(page->content(), SigninPage::Content::Forms);
+    EXPECT_EQ(page->field(QStringLiteral("رمز عبور"))->text(), QStringLiteral("wrong"));
+    EXPECT_FALSE(await(StateContainer::instance().jwtTokenProvider().read()));
+}
+
+TEST_F(SigninPageTest, RegistrationSignsTheNewUserIn) {
+    selectedSignInPageProvider().set(1);
+    build();
+    const QList<std::pair<QString, QString>> typed{
+        {"نام نمایشی", "کاربر تازه"}, {"نام کاربری", "newcomer"}, {"آدرس ایمیل", "newcomer@example.com"},
+        {"شماره موبایل", "09123334444"}, {"کد معرف (اختیاری)", " DEMO7 "}, {"سن", " 30 "},
+        {"رمز عبور", "secret123"}, {"تکرار رمز عبور", "secret123"}};
+    for (const auto &[label, text] : typed) {
+        ASSERT_NE(page->field(label), nullptr) << label.toStdString();
+        page->field(label)->setText(text);
+    }
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    answerCaptcha(QStringLiteral("4729"));
+    ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard; }))
+        << snackMessages(page->window()).join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SigninPageTest, EasySignInWithAOneTimeCode) {
+    build();
+    QTest::mouseClick(page->link(QStringLiteral("ورود آسان")), Qt::LeftButton);
+    EasyLoginPage *easy = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (easy = page->window()->findChild<EasyLoginPage *>()) != nullptr; }));
+    testsupport::saveShot(page->window(), QStringLiteral("signin_easy_login"));
+    EXPECT_TRUE(page->window()->findChildren<CaptchaDialog *>().isEmpty());
+
+    easy->codeField()->setText(QStringLiteral("000000"));
+    QTest::mouseClick(easy->activateButton(), Qt::LeftButton, {}, easy->activateButton()->buttonRect().center());
+    ASSERT_TRUE(waitUntil([&] { return !snackMessages(page->window()).isEmpty(); }));
+    EXPECT_EQ(page->content(), SigninPage::Content::Forms);
+
+    QPointer<EasyLoginPage> watched = easy;
+    easy->codeField()->setText(QStringLiteral("864200"));
+    QTest::mouseClick(easy->activateButton(), Qt::LeftButton, {}, easy->activateButton()->buttonRect().center());
+    ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard && !watched; }));
+    EXPECT_EQ(await(LocalStorageCore().read(QString::fromLatin1(StoreKeys::userID))), 8);
+}
+
+TEST_F(SigninPageTest, EasySignInClosesOnATapOutsideItsBox) {
+    build();
+    EasyLoginPage *easy = EasyLoginPage::open(page.get());
+    QPointer<EasyLoginPage> watched = easy;
+    QTest::mouseClick(easy, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return !watched; }));
+}
+
+} // namespace
