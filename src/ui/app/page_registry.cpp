@@ -7,6 +7,7 @@
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/signin/signin_page.h"
+#include "ui/pages/terms/terms_page.h"
 #include "ui/pages/splash/splash_page.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
@@ -19,5 +20,6 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("NewHomePage"), [](const NavigationTarget &) { return new NewHomePage; });
     ScreenRegistry::setBuilder(QStringLiteral("OnlinePage"), [](const NavigationTarget &) { return new OnlinePage; });
     ScreenRegistry::setBuilder(QStringLiteral("SigninPage"), [](const NavigationTarget &) { return new SigninPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("TermsPage"), [](const NavigationTarget &) { return new TermsPage; });
     registerTourStops();
 }

@@ -14,6 +14,7 @@
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/signin/signin_page.h"
+#include "ui/pages/terms/terms_page.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
 #include "ui/shell/shell_state.h"
@@ -143,6 +144,13 @@ void registerTourStops() {
                   },
                   signinShown, 5000});
         tour.add({QStringLiteral("signin-registration"), [] { selectedSignInPageProvider().set(1); }, signinShown,
+                  5000});
+
+        tour.add({QStringLiteral("terms"), [] { ScreenRegistry::open(QStringLiteral("TermsPage")); },
+                  [] {
+                      auto *terms = qobject_cast<TermsPage *>(topScreen());
+                      return terms && (!terms->html().isEmpty() || !terms->message().isEmpty());
+                  },
                   5000});
 
         // Signed in: the shell with the account's name and tag, then the
