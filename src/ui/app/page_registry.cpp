@@ -2,6 +2,7 @@
 
 #include "tour_stops.h"
 #include "ui/navigation/route_table.h"
+#include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
@@ -21,5 +22,6 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("OnlinePage"), [](const NavigationTarget &) { return new OnlinePage; });
     ScreenRegistry::setBuilder(QStringLiteral("SigninPage"), [](const NavigationTarget &) { return new SigninPage; });
     ScreenRegistry::setBuilder(QStringLiteral("TermsPage"), [](const NavigationTarget &) { return new TermsPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), [](const NavigationTarget &) { return new DashboardPage; });
     registerTourStops();
 }

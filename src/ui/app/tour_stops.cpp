@@ -11,6 +11,7 @@
 #include "starter_app.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
+#include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/signin/signin_page.h"
@@ -172,6 +173,15 @@ void registerTourStops() {
                                   home->scrollArea()->verticalScrollBar()->maximum());
                       },
                       homeShown, 5000, 1500});
+            // The account screen: the sign-in entry shows the dashboard to a
+            // signed-in user, with the account menu beside it.
+            tour.add({QStringLiteral("dashboard"), [] { ScreenRegistry::open(QStringLiteral("SigninPage")); },
+                      [] {
+                          auto *signin = qobject_cast<SigninPage *>(topScreen());
+                          auto *dashboard = signin ? signin->findChild<DashboardPage *>() : nullptr;
+                          return dashboard && dashboard->hasData();
+                      },
+                      10000, 2000});
         }
         tour.add({QStringLiteral("no-internet"),
                   [] {

@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 QCoro::Task<void> signInForTest(QString username, QString password) {
+    // As from the sign-in screen: nobody is signed in (a stale token would end
+    // in the service's "session ended").
+    co_await JwtTokenHelper().clearJwtTokens();
     ApiBaseCore api = co_await ApiBaseCore::create();
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["username"] = username.toStdString();
