@@ -1,10 +1,8 @@
 #include "core/account/verification_service.h"
 
-#include "core/api/api_base_core.h"
 #include "core/api/end_points.h"
-#include "core/models/json_reader.h"
+#include "core/api/service_action.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
-#include "core/state/busy_indicator.h"
 
 #include <QRegularExpression>
 
@@ -12,30 +10,14 @@ namespace {
 
 bool isEmail(VerificationKind kind) { return kind == VerificationKind::Email; }
 
-QString textOf(const nlohmann::ordered_json &data, const char *key) {
-    const auto found = data.find(key);
-    if (found == data.end() || found->is_null())
-        return {};
-    return JsonReader::anyToText(*found);
-}
-
-// One verification call: the envelope decides the outcome.
 QCoro::Task<VerificationOutcome> post(QString endPoint, nlohmann::ordered_json body) {
+    const ActionOutcome action = co_await ServiceAction::post(std::move(endPoint), std::move(body));
     VerificationOutcome outcome;
-    BusyIndicator::instance().show(); // the API client dismisses it when the call ends
-    try {
-        ApiBaseCore api = co_await ApiBaseCore::create();
-        const nlohmann::ordered_json data = co_await api.postHTTP(endPoint, std::move(body));
-        if (data.is_object()) {
-            const bool ok = data.value("stat", nlohmann::ordered_json()) == "ok";
-            outcome.kind = ok ? VerificationOutcome::Kind::Done : VerificationOutcome::Kind::Refused;
-            outcome.message = textOf(data, ok ? "message" : "error_message");
-            outcome.secKey = textOf(data, "sec_key");
-        }
-    } catch (const std::exception &) {
-        // The API client has reported the failure; the flow ends quietly.
-    }
-    BusyIndicator::instance().dismiss();
+    outcome.kind = action.kind == ActionOutcome::Kind::Done      ? VerificationOutcome::Kind::Done
+                   : action.kind == ActionOutcome::Kind::Refused ? VerificationOutcome::Kind::Refused
+                                                                 : VerificationOutcome::Kind::NoAnswer;
+    outcome.message = action.message;
+    outcome.secKey = ServiceAction::textOf(action.data, "sec_key");
     co_return outcome;
 }
 

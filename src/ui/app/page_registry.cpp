@@ -9,6 +9,7 @@
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/terms/terms_page.h"
+#include "ui/pages/tickets/tickets_page.h"
 #include "ui/pages/splash/splash_page.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
@@ -23,5 +24,6 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("SigninPage"), [](const NavigationTarget &) { return new SigninPage; });
     ScreenRegistry::setBuilder(QStringLiteral("TermsPage"), [](const NavigationTarget &) { return new TermsPage; });
     ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), [](const NavigationTarget &) { return new DashboardPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("TicketsPage"), [](const NavigationTarget &) { return new TicketsPage; });
     registerTourStops();
 }

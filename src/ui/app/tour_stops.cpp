@@ -16,12 +16,17 @@
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/terms/terms_page.h"
+#include "ui/pages/tickets/chat_page.h"
+#include "ui/pages/tickets/ticket_list_view.h"
+#include "ui/pages/tickets/tickets_page.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
 #include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -182,6 +187,25 @@ void registerTourStops() {
                           return dashboard && dashboard->hasData();
                       },
                       10000, 2000});
+            tour.add({QStringLiteral("tickets"), [] { ScreenRegistry::open(QStringLiteral("TicketsPage")); },
+                      [] {
+                          auto *tickets = qobject_cast<TicketsPage *>(topScreen());
+                          return tickets && !tickets->list()->rows().isEmpty();
+                      },
+                      10000});
+            tour.add({QStringLiteral("ticket-conversation"),
+                      [] {
+                          // As a press on the first ticket's row.
+                          auto *tickets = qobject_cast<TicketsPage *>(topScreen());
+                          if (!tickets || tickets->list()->rows().isEmpty())
+                              return;
+                          QWidget *row = tickets->list()->rows().first();
+                          const QPointF at(row->width() / 2.0, row->height() / 2.0);
+                          QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton,
+                                              Qt::NoButton, Qt::NoModifier);
+                          QCoreApplication::sendEvent(row, &release);
+                      },
+                      [] { return qobject_cast<ChatPage *>(topScreen()) != nullptr; }, 10000});
         }
         tour.add({QStringLiteral("no-internet"),
                   [] {

@@ -10,23 +10,14 @@
 #include "ui/feedback/snack_mixin.h"
 #include "ui/style/style_constants.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-EasyLoginPage::EasyLoginPage(QWidget *window) : QWidget(window) {
+EasyLoginPage::EasyLoginPage(QWidget *window) : OverlayPanel(window, 420) {
     setObjectName(QStringLiteral("EasyLoginPage"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-
-    _box = new QWidget(this);
-    _box->setObjectName(QStringLiteral("EasyLoginBox"));
-    _box->setAttribute(Qt::WA_StyledBackground);
-    _box->setStyleSheet(QStringLiteral("QWidget#EasyLoginBox { background: #161D27; border-radius: 16px; }"));
+    QWidget *_box = box();
     auto *column = new QVBoxLayout(_box);
     column->setContentsMargins(24, 18, 24, 24);
     column->setSpacing(14);
@@ -66,15 +57,11 @@ EasyLoginPage::EasyLoginPage(QWidget *window) : QWidget(window) {
                                      [this] { _activateCode(); }, _box);
     _activate->setObjectName(QStringLiteral("easyLoginActivate"));
     column->addWidget(_activate);
-
-    window->installEventFilter(this);
-    _place();
 }
 
 EasyLoginPage *EasyLoginPage::open(QWidget *context) {
     auto *page = new EasyLoginPage(context->window());
-    page->show();
-    page->raise();
+    page->present();
     page->_code->editor()->setFocus();
     return page;
 }
@@ -100,35 +87,4 @@ QCoro::Task<void> EasyLoginPage::_activateCode() {
         close();
     else if (outcome.kind == SignInOutcome::Kind::Refused)
         SnackMixin::showError(this, outcome.message);
-}
-
-void EasyLoginPage::mousePressEvent(QMouseEvent *event) {
-    if (!_box->geometry().contains(event->position().toPoint()))
-        close();
-    event->accept();
-}
-
-void EasyLoginPage::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
-}
-
-void EasyLoginPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    _place();
-}
-
-bool EasyLoginPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        _place();
-    return QWidget::eventFilter(watched, event);
-}
-
-void EasyLoginPage::_place() {
-    if (QWidget *window = parentWidget())
-        setGeometry(window->rect());
-    const int width = 420;
-    _box->setFixedWidth(width);
-    _box->adjustSize();
-    _box->move((this->width() - width) / 2, (height() - _box->height()) / 2);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/controls/overlay_panel.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QWidget>
 
 class QToolButton;
 class TarnActionButton;
@@ -11,7 +12,7 @@ class TarnTextField;
 // Easy sign-in: a code that the user reads from the service's web site. It
 // shows over the whole window on a dimmed backdrop; a tap outside its box or
 // its close icon closes it. No captcha is asked.
-class EasyLoginPage : public QWidget {
+class EasyLoginPage : public OverlayPanel {
     Q_OBJECT
 public:
     explicit EasyLoginPage(QWidget *window);
@@ -19,22 +20,13 @@ public:
     // Opens it over `context`'s window.
     static EasyLoginPage *open(QWidget *context);
 
-    QWidget *box() const { return _box; }
     TarnTextField *codeField() const { return _code; }
     QToolButton *closeButton() const { return _close; }
     TarnActionButton *activateButton() const { return _activate; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QCoro::Task<void> _activateCode();
-    void _place();
 
-    QWidget *_box;
     TarnTextField *_code;
     QToolButton *_close;
     TarnActionButton *_activate;

@@ -1,4 +1,4 @@
-#include "ui/pages/dashboard/status_chip.h"
+#include "ui/pages/tickets/status_chip.h"
 
 #include "ui/style/style_constants.h"
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+// A dialog drawn inside the window: it covers the whole window with a dimmed
+// backdrop and holds a box in the middle. A tap outside the box closes it
+// (and deletes it).
+class OverlayPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `boxWidth` in pixels; a value between 0 and 1 is a share of the window's width.
+    OverlayPanel(QWidget *window, double boxWidth);
+
+    QWidget *box() const { return _box; }
+    // Shows it over the window, on top.
+    void present();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void _place();
+
+    QWidget *_box;
+    double _boxWidth;
+};
