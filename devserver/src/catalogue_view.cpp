@@ -86,6 +86,15 @@ json titleRecord(ServerContext &context, const json &title, int userId) {
             }
         }
     }
+    // Playable versions only for a subscriber: everyone else gets empty lists
+    // (the program then asks for a subscription).
+    const json *user = userId == 0 ? nullptr : context.state.findUser(userId);
+    if (!user || user->value("subscription_days", 0) <= 0) {
+        for (const char *list : {"play_online_movies", "play_online_series", "play_online_series_before"}) {
+            if (out.contains(list))
+                out[list] = json::array();
+        }
+    }
     int comments = 0;
     for (const auto &c : context.state.comments) {
         if (c.value("post_id", 0) == id && c.value("approved", false))

@@ -37,17 +37,21 @@ ResumeDecision ResumeDecision::decide(const QString &titleId, const std::optiona
         };
     } else if (!series && !record.playOnlineMovies.isEmpty()) {
         decision.kind = Kind::OpenPlayer;
-        decision.playerArguments = {
-            {QStringLiteral("isSeries"), false},
-            {QStringLiteral("startTime"), QVariant(record.playCurrent.value_or(0))},
-            {QStringLiteral("movieData"), QVariant::fromValue(record)},
-            {QStringLiteral("postID"), postId},
-            {QStringLiteral("movieCover"), cover},
-        };
+        decision.playerArguments = moviePlayerArguments(record, postId);
     } else {
         decision.kind = Kind::NeedsSubscription;
     }
     return decision;
+}
+
+QVariantMap ResumeDecision::moviePlayerArguments(const SingleDataModel &record, const QString &postId) {
+    return {
+        {QStringLiteral("isSeries"), false},
+        {QStringLiteral("startTime"), QVariant(record.playCurrent.value_or(0))},
+        {QStringLiteral("movieData"), QVariant::fromValue(record)},
+        {QStringLiteral("postID"), postId},
+        {QStringLiteral("movieCover"), record.cover.value_or(QString())},
+    };
 }
 
 QCoro::Task<SingleDataModel> ResumeDecision::fetchTitleRecord(QString titleId) {

@@ -23,6 +23,9 @@ struct ResumeDecision {
     // `titleId` is the card's id; `season` and `episode` are its "s" and "e".
     static ResumeDecision decide(const QString &titleId, const std::optional<QString> &season,
                                  const std::optional<QString> &episode, const SingleDataModel &record);
+    // The "/player" arguments of a movie: from its position, the record, the
+    // title id as text and the cover.
+    static QVariantMap moviePlayerArguments(const SingleDataModel &record, const QString &postId);
     // A season or episode number (from 1) as a zero-based index: absent counts
     // as 1; text that is not a whole number, and numbers below 1, also give 0.
     static int indexFrom(const std::optional<QString> &number);

@@ -1,13 +1,16 @@
 #include "page_registry.h"
 
 #include "tour_stops.h"
+#include "ui/controls/movie_item_widget.h"
 #include "ui/navigation/route_table.h"
+#include "ui/pages/home/home_links.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/signin/signin_page.h"
+#include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/tickets_page.h"
 #include "ui/pages/splash/splash_page.h"
@@ -25,5 +28,10 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("TermsPage"), [](const NavigationTarget &) { return new TermsPage; });
     ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), [](const NavigationTarget &) { return new DashboardPage; });
     ScreenRegistry::setBuilder(QStringLiteral("TicketsPage"), [](const NavigationTarget &) { return new TicketsPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("SinglePage"), [](const NavigationTarget &target) {
+        return new SinglePage(target.searchParams.value(QStringLiteral("id")));
+    });
+    // Title tiles everywhere open the title page.
+    MovieItemWidget::setTitleOpener([](const QString &id) { HomeLinks::openTitle(id); });
     registerTourStops();
 }

@@ -14,7 +14,9 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
+#include "ui/pages/home/home_links.h"
 #include "ui/pages/signin/signin_page.h"
+#include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/chat_page.h"
 #include "ui/pages/tickets/ticket_list_view.h"
@@ -206,6 +208,24 @@ void registerTourStops() {
                           QCoreApplication::sendEvent(row, &release);
                       },
                       [] { return qobject_cast<ChatPage *>(topScreen()) != nullptr; }, 10000});
+            // A title page: the first of the newest films, opened as a tile does.
+            tour.add({QStringLiteral("title-page"),
+                      [] {
+                          const Query<SplashDataModel> &record = splashDataProvider();
+                          if (record.value() && !record.value()->newMovies.isEmpty() && record.value()->newMovies[0].id)
+                              HomeLinks::openTitle(QString::number(*record.value()->newMovies[0].id));
+                      },
+                      [] {
+                          auto *single = qobject_cast<SinglePage *>(topScreen());
+                          return single && single->content() == SinglePage::Content::Title;
+                      },
+                      10000, 2500});
+            tour.add({QStringLiteral("title-page-information"),
+                      [] {
+                          if (auto *single = qobject_cast<SinglePage *>(topScreen()))
+                              single->selectTab(1);
+                      },
+                      [] { return qobject_cast<SinglePage *>(topScreen()) != nullptr; }, 5000, 1500});
         }
         tour.add({QStringLiteral("no-internet"),
                   [] {

@@ -21,6 +21,8 @@ bool RouteTable::isListed(const QString &name) {
     return name == Routes::splash || name == Routes::landingPage || name == Routes::trailer || name == Routes::player;
 }
 
+bool RouteTable::hasBuilder(const QString &name) { return builders().count(name) > 0; }
+
 QWidget *RouteTable::generateRoute(const RouteSettings &settings) {
     const auto found = builders().find(settings.name);
     if (isListed(settings.name) && found != builders().end()) {

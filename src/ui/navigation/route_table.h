@@ -27,6 +27,9 @@ public:
     // The builder of every name that is not listed.
     static void setFallback(Builder builder);
     static bool isListed(const QString &name);
+    // Whether this build has the screen of a listed route (the player comes
+    // with its own library).
+    static bool hasBuilder(const QString &name);
 
     static QWidget *generateRoute(const RouteSettings &settings);
 

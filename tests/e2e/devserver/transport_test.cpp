@@ -296,11 +296,19 @@ namespace {
 TEST_F(TransportTest, CatalogueAddressesPointAtGeneratedMedia) {
     if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v3"))
         GTEST_SKIP() << "sample media not generated (run scripts/setup)";
-    const QJsonObject title = object(http.postJson(api("single"), R"({"id":"2001"})"));
+    // Playable versions come only to a subscriber.
+    const QJsonObject login =
+        object(http.postJson(api("login"), R"({"username":"demo","password":"demo1234","captcha":"4729"})"));
+    const QString session = QStringLiteral(R"({"id":"2001","token":"%1","user_id":"%2"})")
+                                .arg(login.value("token").toString(), login.value("user_id").toString());
+    const QJsonObject title = object(http.postJson(api("single"), session.toUtf8()));
     QStringList addresses{title.value("poster").toString(), title.value("cover").toString(),
                           title.value("trailer_url").toString()};
-    const QJsonObject version =
-        title.value("play_online_series").toArray()[0].toArray()[0].toArray()[2].toObject();
+    const QJsonArray seasons = title.value("play_online_series").toArray();
+    ASSERT_FALSE(seasons.isEmpty());
+    ASSERT_GE(seasons[0].toArray().size(), 1);
+    ASSERT_GE(seasons[0].toArray()[0].toArray().size(), 3);
+    const QJsonObject version = seasons[0].toArray()[0].toArray()[2].toObject();
     for (const char *key : {"url", "en_vtt", "fa_vtt", "aac", "vtt"})
         addresses << version.value(key).toString();
     addresses << object(http.get(api("splash"))).value("captcha_url").toString();

@@ -1,0 +1,181 @@
+#include "ui/pages/single/single_page.h"
+
+#include "core/repositories/single/single_data_provider.h"
+#include "core/state/state_container.h"
+#include "core/store/jwt_token_helper.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_keys.h"
+#include "devserver/dev_server_process.h"
+#include "devserver/test_session.h"
+#include "loopback_http_server.h"
+#include "test_support.h"
+#include "ui/feedback/snack_bar.h"
+#include "ui/resources/assets.h"
+#include "ui/shell/screen_registry.h"
+#include "ui/shell/screens_notifier.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::await;
+using testsupport::waitUntil;
+
+namespace {
+
+QStringList snackMessages(QWidget *window) {
+    QStringList messages;
+    for (SnackBar *bar : window->findChildren<SnackBar *>())
+        messages << bar->message();
+    return messages;
+}
+
+class SinglePageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qApp->setLayoutDirection(Qt::RightToLeft);
+        Assets::loadFonts();
+    }
+    void TearDown() override {
+        page.reset();
+        screensProvider().clearAllAndGoToHome();
+    }
+
+    void open(const QString &id) {
+        page = std::make_unique<SinglePage>(id);
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
+        page->setPalette(palette);
+        page->resize(1366, 768);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] { return page->content() != SinglePage::Content::Loading; }));
+    }
+
+    std::unique_ptr<SinglePage> page;
+};
+
+// Crafted records from a loopback service.
+class CraftedTitleTest : public SinglePageTest {
+protected:
+    void serve(QByteArray record) {
+        _record = std::move(record);
+        _server = std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request &request) {
+            if (request.target.startsWith("/win/3/rate_star"))
+                return LoopbackHttpServer::Response{200, R"({"stat":"ok","votes":"1,204 رای","rate":7.9})"};
+            return LoopbackHttpServer::Response{200, _record};
+        });
+        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL),
+                                      _server->url(QStringLiteral("/win/3/")).toStdString()));
+    }
+    QByteArray _record;
+    std::unique_ptr<LoopbackHttpServer> _server;
+};
+
+TEST_F(CraftedTitleTest, AMovieWithoutOnlinePlayHasNoPlayButton) {
+    serve(R"({"id":5,"type":"movie","onlineplay":0,"title":"Offline","trailer_url":"http://x/t.mp4",
+              "comment_count":0,"imdb_250_movie":0,"imdb_250_series":17,"star_rate":"6.0","star_votes":"10"})");
+    open(QStringLiteral("5"));
+    ASSERT_EQ(page->content(), SinglePage::Content::Title);
+    EXPECT_EQ(page->actionLabels(), (QStringList{"دانلود", "bookmark", "نمایش تریلر"}));
+    EXPECT_EQ(page->commentBadgeText(), QString());
+    EXPECT_EQ(page->tabLabels().size(), 4);
+    EXPECT_EQ(page->topBadgeText(), QStringLiteral("جزو 250 سریال برتر"));
+}
+
+TEST_F(CraftedTitleTest, TheCollectionTabIsAddedOnceAndItsButtonOpensOneSearch) {
+    serve(R"({"id":6,"type":"series","onlineplay":1,"title":"Series","comment_count":3,"collection_id":301,
+              "title_en":"Series","collection":[{"id":7,"title_en":"Other","type":"movie"}]})");
+    int opened = 0;
+    ScreenRegistry::setBuilder(QStringLiteral("SearchResultPage"), [&opened](const NavigationTarget &target) {
+        ++opened;
+        EXPECT_EQ(target.searchParams.value(QStringLiteral("collection_id")), QStringLiteral("301"));
+        return new QWidget;
+    });
+    open(QStringLiteral("6"));
+    EXPECT_EQ(page->tabLabels(), (QStringList{"دانلود", "اطلاعات بیشتر", "دیدگاه ها", "مشابه", "کالکشن"}));
+    EXPECT_EQ(page->commentBadgeText(), QStringLiteral("3"));
+    EXPECT_EQ(page->actionLabels(), (QStringList{"تماشای کل", "تماشای آخرین قسمت", "دانلود", "bookmark"}));
+    singleDataProvider(QStringLiteral("6")).invalidate(); // a refetch rebuilds the page
+    ASSERT_TRUE(waitUntil([&] { return page->content() == SinglePage::Content::Title; }));
+    EXPECT_EQ(page->tabLabels().size(), 5);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("collectionAll")), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(screensProvider().latestScreenIdentifier(), QStringLiteral("SearchResultPage"));
+    ScreenRegistry::setBuilder(QStringLiteral("SearchResultPage"), {});
+}
+
+TEST_F(CraftedTitleTest, AConfirmedRatingUpdatesTheServiceCard) {
+    await(JwtTokenHelper().saveNewJwtTokens(QStringLiteral("t"), QStringLiteral("t")));
+    serve(R"({"id":8,"type":"movie","onlineplay":1,"star_rate":"6.0","star_votes":"10"})");
+    open(QStringLiteral("8"));
+    AnimatedRatingStars *stars = page->stars();
+    QTest::mouseClick(stars, Qt::LeftButton, {}, stars->starCentre(8));
+    EXPECT_EQ(stars->value(), 8);
+    QPushButton *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (confirm = page->window()->findChild<QPushButton *>(QStringLiteral("confirmRating"))) != nullptr;
+    }));
+    EXPECT_TRUE(snackMessages(page.get()).contains(QStringLiteral("میخوای 8 بهش بدی؟")));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->record() && page->record()->starRate == QStringLiteral("7.9"); }));
+    EXPECT_EQ(page->record()->starVotes, QStringLiteral("1,204"));
+    EXPECT_TRUE(page->ratingCardTexts().contains(QStringLiteral("Tarnix|7.9/10|1,204 رای")))
+        << page->ratingCardTexts().join(QLatin1Char(',')).toStdString();
+    await(JwtTokenHelper().clearJwtTokens());
+}
+
+TEST_F(CraftedTitleTest, AnEmptyRecordShowsTheEmptyView) {
+    serve(R"({"stat":"ok"})");
+    open(QStringLiteral("9"));
+    EXPECT_EQ(page->content(), SinglePage::Content::Empty);
+}
+
+// The stand-in service: bookmarks and the subscription rule.
+class StandInTitleTest : public SinglePageTest {
+protected:
+    static void SetUpTestSuite() {
+        SinglePageTest::SetUpTestSuite();
+        server = std::make_unique<DevServerProcess>();
+        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override {
+        server->control(QStringLiteral("reset"));
+        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+    }
+    static inline std::unique_ptr<DevServerProcess> server;
+};
+
+TEST_F(StandInTitleTest, BookmarkNeedsASessionAndThenToggles) {
+    await(signOutForTest());
+    open(QStringLiteral("1003"));
+    ASSERT_EQ(page->content(), SinglePage::Content::Title);
+    testsupport::saveShot(page.get(), QStringLiteral("single_page"));
+    QTest::mouseClick(page->action(QStringLiteral("bookmark")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackMessages(page.get()).contains(QStringLiteral("شما باید وارد حساب خود شوید")); }));
+
+    await(signInForTest());
+    const bool before = page->record()->isMarked();
+    QTest::mouseClick(page->action(QStringLiteral("bookmark")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->record()->isMarked() != before; }));
+    EXPECT_TRUE(snackMessages(page.get()).contains(before ? QStringLiteral("از لیست تماشا حذف شد")
+                                                          : QStringLiteral("به لیست تماشا اضافه شد")));
+    // The stand-in keeps it: a fresh read agrees.
+    singleDataProvider(QStringLiteral("1003")).invalidate();
+    EXPECT_EQ(await(readSingleData(QStringLiteral("1003"))).isMarked(), !before);
+}
+
+TEST_F(StandInTitleTest, WatchingOnlineWithoutASubscriptionAsksForOne) {
+    await(signInForTest(QStringLiteral("nosub"), QStringLiteral("nosub1234")));
+    open(QStringLiteral("1003"));
+    ASSERT_NE(page->action(QStringLiteral("تماشای آنلاین")), nullptr);
+    QTest::mouseClick(page->action(QStringLiteral("تماشای آنلاین")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return snackMessages(page.get()).contains(QStringLiteral("برای استفاده از این بخش نیاز به اشتراک دارید"));
+    }));
+}
+
+} // namespace
