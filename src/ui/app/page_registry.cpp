@@ -4,6 +4,7 @@
 #include "ui/controls/movie_item_widget.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/home/home_links.h"
+#include "ui/pages/comments/comments_section.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/home/new_home_page.h"
@@ -31,6 +32,8 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("SinglePage"), [](const NavigationTarget &target) {
         return new SinglePage(target.searchParams.value(QStringLiteral("id")));
     });
+    SinglePage::setCommentsSectionFactory(
+        [](const SingleDataModel &, const QString &titleId) { return new CommentsSection(titleId); });
     // Title tiles everywhere open the title page.
     MovieItemWidget::setTitleOpener([](const QString &id) { HomeLinks::openTitle(id); });
     registerTourStops();
