@@ -10,6 +10,8 @@
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
+#include "ui/pages/recovery/forgot_page.h"
+#include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
@@ -36,5 +38,8 @@ void registerPages() {
         [](const SingleDataModel &, const QString &titleId) { return new CommentsSection(titleId); });
     // Title tiles everywhere open the title page.
     MovieItemWidget::setTitleOpener([](const QString &id) { HomeLinks::openTitle(id); });
+    ScreenRegistry::setBuilder(QStringLiteral("ForgotPage"), [](const NavigationTarget &) { return new ForgotPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("ForgotSmsPage"),
+                               [](const NavigationTarget &target) { return new ForgotSmsPage(target.title); });
     registerTourStops();
 }

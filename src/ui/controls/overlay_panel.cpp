@@ -1,6 +1,7 @@
 #include "ui/controls/overlay_panel.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +13,15 @@ OverlayPanel::OverlayPanel(QWidget *window, double boxWidth) : QWidget(window), 
     _box->setAttribute(Qt::WA_StyledBackground);
     _box->setStyleSheet(QStringLiteral("QWidget#OverlayBox { background: #161D27; border-radius: 16px; }"));
     window->installEventFilter(this);
+    _box->installEventFilter(this); // its content may grow or shrink
+}
+
+void OverlayPanel::setBottomSheet(bool sheet) {
+    _sheet = sheet;
+    _box->setStyleSheet(sheet ? QStringLiteral("QWidget#OverlayBox { background: #0B0F14; border-top-left-radius: 20px; "
+                                               "border-top-right-radius: 20px; }")
+                              : QStringLiteral("QWidget#OverlayBox { background: #161D27; border-radius: 16px; }"));
+    _place();
 }
 
 void OverlayPanel::present() {
@@ -32,7 +42,8 @@ void OverlayPanel::paintEvent(QPaintEvent *) {
 }
 
 bool OverlayPanel::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
+        (watched == _box && event->type() == QEvent::LayoutRequest))
         _place();
     return QWidget::eventFilter(watched, event);
 }
@@ -47,6 +58,15 @@ void OverlayPanel::_place() {
         setGeometry(window->rect());
     const int width = _boxWidth <= 1.0 ? qRound(this->width() * _boxWidth) : qRound(_boxWidth);
     _box->setFixedWidth(qMax(320, width));
-    _box->adjustSize();
-    _box->move((this->width() - _box->width()) / 2, qMax(0, (height() - _box->height()) / 2));
+    QLayout *layout = _box->layout();
+    int wanted = _box->sizeHint().height();
+    if (layout) {
+        layout->activate();
+        wanted = qMax(layout->totalMinimumSize().height(), layout->totalSizeHint().height());
+        if (layout->hasHeightForWidth())
+            wanted = qMax(wanted, layout->totalHeightForWidth(_box->width()));
+    }
+    _box->setFixedHeight(qMin(wanted, qMax(1, height())));
+    const int y = _sheet ? height() - _box->height() : (height() - _box->height()) / 2;
+    _box->move((this->width() - _box->width()) / 2, qMax(0, y));
 }

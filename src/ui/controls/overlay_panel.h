@@ -12,6 +12,8 @@ public:
     OverlayPanel(QWidget *window, double boxWidth);
 
     QWidget *box() const { return _box; }
+    // A sheet along the bottom edge (top corners rounded) instead of a box in the middle.
+    void setBottomSheet(bool sheet);
     // Shows it over the window, on top.
     void present();
 
@@ -26,4 +28,5 @@ private:
 
     QWidget *_box;
     double _boxWidth;
+    bool _sheet = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
 #include "ui/feedback/snack_bar.h"
+#include "ui/controls/code_boxes_field.h"
 #include "ui/pages/dashboard/verification_dialogs.h"
 #include "ui/resources/assets.h"
 #include "ui/shell/screen_registry.h"

@@ -7,42 +7,13 @@
 #include <QList>
 #include <optional>
 
+class CodeBoxesField;
+
 class QLabel;
 class QPushButton;
 class QTimer;
 class TarnActionButton;
 class TarnTextField;
-
-// Five boxes for a verification code, written left to right. Only digits are
-// taken; each digit shows for half a second and is then masked.
-class CodeBoxesField : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kLength = 5;
-    static constexpr int kRevealMs = 500;
-
-    explicit CodeBoxesField(QWidget *parent = nullptr);
-    QString text() const { return _digits; }
-    void setText(const QString &text); // keeps its digits only, at most five
-    // Whether the digit at `index` is still shown (not yet masked).
-    bool isRevealed(int index) const;
-    QSize sizeHint() const override { return {kLength * 56 - 8, 56}; }
-
-signals:
-    void textChanged(const QString &text);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    void _append(QChar digit);
-
-    QString _digits;
-    int _revealed = -1; // index of the digit still shown, -1 when none
-    QTimer *_mask;
-};
 
 // First step: where the code goes. Prefilled with the account's address or
 // number; "بازگشت" ends the flow, the send button gives the field's text.
