@@ -3,12 +3,12 @@
 #include "core/repositories/comments/comments_notifier.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
-#include "devserver/dev_server_process.h"
+#include "devserver/stand_in_test.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/controls/expandable_text.h"
 #include "ui/controls/tarn_text_controller.h"
-#include "ui/feedback/snack_bar.h"
 #include "ui/resources/assets.h"
 
 #include <QApplication>
@@ -19,16 +19,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
 
 TEST(ExpandableText, OnlyTextsLongerThanTheLimitCollapse) {
     const QString exact(300, QLatin1Char('a'));
@@ -62,27 +57,21 @@ TEST(CommentRecord, UserIdsOfAnyTypeAndNestedReplies) {
     EXPECT_FALSE(comment.replies[0].hasSpoiler());
 }
 
-class CommentsTest : public ::testing::Test {
+class CommentsTest : public StandInTest {
 protected:
     static void SetUpTestSuite() {
         qApp->setLayoutDirection(Qt::RightToLeft);
         Assets::loadFonts();
-        server = std::make_unique<DevServerProcess>();
-        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        StandInTest::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
-        server->control(QStringLiteral("reset"));
-        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+        StandInTest::SetUp();
     }
     void TearDown() override { section.reset(); }
 
     void open(const QString &titleId) {
         section = std::make_unique<CommentsSection>(titleId);
-        section->setAutoFillBackground(true);
-        QPalette palette = section->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        section->setPalette(palette);
+        testsupport::paintDark(section.get());
         section->resize(1000, 900);
         section->show();
         ASSERT_TRUE(waitUntil([&] { return !section->items().isEmpty(); }));
@@ -94,7 +83,6 @@ protected:
         return nullptr;
     }
 
-    static inline std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<CommentsSection> section;
 };
 

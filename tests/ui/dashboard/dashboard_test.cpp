@@ -4,12 +4,12 @@
 #include "core/state/state_container.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
-#include "devserver/dev_server_process.h"
+#include "devserver/stand_in_test.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
-#include "ui/feedback/snack_bar.h"
 #include "ui/controls/code_boxes_field.h"
 #include "ui/pages/dashboard/verification_dialogs.h"
 #include "ui/resources/assets.h"
@@ -25,16 +25,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
 
 template <typename Dialog> Dialog *waitForDialog(QWidget *window) {
     Dialog *found = nullptr;
@@ -48,38 +43,27 @@ template <typename Dialog> Dialog *waitForDialog(QWidget *window) {
     return found;
 }
 
-void click(TarnActionButton *button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center());
-}
-
-class DashboardTest : public ::testing::Test {
+class DashboardTest : public StandInTest {
 protected:
     static void SetUpTestSuite() {
         qApp->setLayoutDirection(Qt::RightToLeft);
         Assets::loadFonts();
-        server = std::make_unique<DevServerProcess>();
-        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        StandInTest::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
-        server->control(QStringLiteral("reset"));
-        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+        StandInTest::SetUp();
     }
     void TearDown() override { page.reset(); }
 
     void open() {
         page = std::make_unique<DashboardPage>();
-        page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        page->setPalette(palette);
+        testsupport::paintDark(page.get());
         page->resize(1096, 900);
         page->show();
         ASSERT_TRUE(waitUntil([&] { return page->hasData() && page->ticketsPanel(); }));
     }
 
-    static inline std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<DashboardPage> page;
 };
 

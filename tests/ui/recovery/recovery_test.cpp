@@ -5,13 +5,13 @@
 #include "core/api/api_base_core.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
-#include "devserver/dev_server_process.h"
+#include "devserver/stand_in_test.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/controls/code_boxes_field.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
-#include "ui/feedback/snack_bar.h"
 #include "ui/resources/assets.h"
 
 #include <QApplication>
@@ -25,20 +25,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
-
-void click(TarnActionButton *button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center());
-}
 
 TEST(PasswordRecovery, TimeLeftIsMinutesAndSeconds) {
     EXPECT_EQ(PasswordRecovery::timeLeftText(180), QStringLiteral("03:00"));
@@ -72,24 +63,18 @@ TEST(VerifySmsCode, TurnsRedAtTwentyNineSecondsAndExpires) {
     EXPECT_TRUE(snackMessages(&window).contains(QStringLiteral("منقضی شد")));
 }
 
-class RecoveryTest : public ::testing::Test {
+class RecoveryTest : public StandInTest {
 protected:
     static void SetUpTestSuite() {
         qApp->setLayoutDirection(Qt::RightToLeft);
         Assets::loadFonts();
-        server = std::make_unique<DevServerProcess>();
-        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        StandInTest::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
-        server->control(QStringLiteral("reset"));
-        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+        StandInTest::SetUp();
         await(signOutForTest());
         window = std::make_unique<QWidget>();
-        window->setAutoFillBackground(true);
-        QPalette palette = window->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        window->setPalette(palette);
+        testsupport::paintDark(window.get());
         window->resize(1096, 720);
     }
     void TearDown() override { window.reset(); }
@@ -104,7 +89,6 @@ protected:
         }
     }
 
-    static inline std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<QWidget> window;
 };
 

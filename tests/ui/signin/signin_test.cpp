@@ -11,7 +11,7 @@
 #include "devserver/dev_server_process.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
-#include "ui/feedback/snack_bar.h"
+#include "screen_test_helpers.h"
 #include "ui/pages/signin/captcha_dialog.h"
 #include "ui/pages/signin/captcha_image.h"
 #include "ui/pages/signin/easy_login_page.h"
@@ -29,16 +29,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
 
 class SigninPageTest : public ::testing::Test {
 protected:
@@ -72,10 +67,7 @@ protected:
 
     void build() {
         page = std::make_unique<SigninPage>();
-        page->setAutoFillBackground(true); // the shell's dark background, for the pictures
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        page->setPalette(palette);
+        testsupport::paintDark(page.get());
         page->resize(1096, 680);
         page->show();
         ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Forms; }));
@@ -94,7 +86,7 @@ protected:
         CaptchaDialog *dialog = waitForCaptcha();
         ASSERT_NE(dialog, nullptr);
         dialog->codeField()->setText(code);
-        QTest::mouseClick(dialog->continueButton(), Qt::LeftButton, {}, dialog->continueButton()->buttonRect().center());
+        click(dialog->continueButton());
     }
 
     static inline std::unique_ptr<DevServerProcess> server;
@@ -148,7 +140,7 @@ TEST_F(SigninPageTest, SignInThroughTheCaptchaStoresOnlyTheSession) {
     build();
     page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
     page->field(QStringLiteral("رمز عبور"))->setText(QStringLiteral("demo1234"));
-    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    click(page->submitButton());
     CaptchaDialog *dialog = waitForCaptcha();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->image()->status() != CaptchaImage::Status::Loading; }));
@@ -175,13 +167,13 @@ TEST_F(SigninPageTest, NoCaptchaCodeOrARefusalKeepsTheForm) {
     page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
     page->field(QStringLiteral("رمز عبور"))->setText(QStringLiteral("wrong"));
 
-    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    click(page->submitButton());
     CaptchaDialog *dialog = waitForCaptcha();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snackMessages(page->window()).contains(QStringLiteral("کد کپچا وارد نشد")); }));
 
-    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    click(page->submitButton());
     answerCaptcha(QStringLiteral("4729"));
     ASSERT_TRUE(waitUntil([&] {
         return snackMessages(page->window()).contains(QStringLiteral("نام کاربری یا رمز عبور اشتباه است"));
@@ -202,7 +194,7 @@ TEST_F(SigninPageTest, RegistrationSignsTheNewUserIn) {
         ASSERT_NE(page->field(label), nullptr) << label.toStdString();
         page->field(label)->setText(text);
     }
-    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->buttonRect().center());
+    click(page->submitButton());
     answerCaptcha(QStringLiteral("4729"));
     ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard; }))
         << snackMessages(page->window()).join(QLatin1Char('|')).toStdString();
@@ -217,13 +209,13 @@ TEST_F(SigninPageTest, EasySignInWithAOneTimeCode) {
     EXPECT_TRUE(page->window()->findChildren<CaptchaDialog *>().isEmpty());
 
     easy->codeField()->setText(QStringLiteral("000000"));
-    QTest::mouseClick(easy->activateButton(), Qt::LeftButton, {}, easy->activateButton()->buttonRect().center());
+    click(easy->activateButton());
     ASSERT_TRUE(waitUntil([&] { return !snackMessages(page->window()).isEmpty(); }));
     EXPECT_EQ(page->content(), SigninPage::Content::Forms);
 
     QPointer<EasyLoginPage> watched = easy;
     easy->codeField()->setText(QStringLiteral("864200"));
-    QTest::mouseClick(easy->activateButton(), Qt::LeftButton, {}, easy->activateButton()->buttonRect().center());
+    click(easy->activateButton());
     ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard && !watched; }));
     EXPECT_EQ(await(LocalStorageCore().read(QString::fromLatin1(StoreKeys::userID))), 8);
 }

@@ -9,7 +9,7 @@
 #include "devserver/test_session.h"
 #include "loopback_http_server.h"
 #include "test_support.h"
-#include "ui/feedback/snack_bar.h"
+#include "screen_test_helpers.h"
 #include "ui/resources/assets.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
@@ -21,16 +21,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
 
 class SinglePageTest : public ::testing::Test {
 protected:
@@ -45,10 +40,7 @@ protected:
 
     void open(const QString &id) {
         page = std::make_unique<SinglePage>(id);
-        page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        page->setPalette(palette);
+        testsupport::paintDark(page.get());
         page->resize(1366, 768);
         page->show();
         ASSERT_TRUE(waitUntil([&] { return page->content() != SinglePage::Content::Loading; }));

@@ -5,6 +5,7 @@
 #include "core/store/store_keys.h"
 #include "loopback_http_server.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/resources/assets.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
@@ -34,10 +37,7 @@ protected:
     }
     std::unique_ptr<TermsPage> open() {
         auto page = std::make_unique<TermsPage>();
-        page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        page->setPalette(palette);
+        testsupport::paintDark(page.get());
         page->resize(1096, 639);
         page->show();
         TermsPage *raw = page.get();

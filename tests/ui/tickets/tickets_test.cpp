@@ -5,12 +5,12 @@
 #include "core/repositories/tickets/tickets_notifier.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
-#include "devserver/dev_server_process.h"
+#include "devserver/stand_in_test.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
-#include "ui/feedback/snack_bar.h"
 #include "ui/pages/tickets/chat_page.h"
 #include "ui/pages/tickets/new_ticket_dialog.h"
 #include "ui/pages/tickets/ticket_list_view.h"
@@ -27,16 +27,11 @@
 #include <memory>
 
 using testsupport::await;
+using testsupport::click;
+using testsupport::snackMessages;
 using testsupport::waitUntil;
 
 namespace {
-
-QStringList snackMessages(QWidget *window) {
-    QStringList messages;
-    for (SnackBar *bar : window->findChildren<SnackBar *>())
-        messages << bar->message();
-    return messages;
-}
 
 QStringList rowTitles(TicketListView *list) {
     QStringList titles;
@@ -45,30 +40,20 @@ QStringList rowTitles(TicketListView *list) {
     return titles;
 }
 
-void click(TarnActionButton *button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center());
-}
-
-class TicketsTest : public ::testing::Test {
+class TicketsTest : public StandInTest {
 protected:
     static void SetUpTestSuite() {
         qApp->setLayoutDirection(Qt::RightToLeft);
         Assets::loadFonts();
-        server = std::make_unique<DevServerProcess>();
-        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        StandInTest::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
-        server->control(QStringLiteral("reset"));
-        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL), server->apiBaseUrl().toStdString()));
+        StandInTest::SetUp();
         await(signInForTest());
         // The shell: a window whose content is the top screen of the stack.
         window = std::make_unique<QWidget>();
-        window->setAutoFillBackground(true);
-        QPalette palette = window->palette();
-        palette.setColor(QPalette::Window, QColor(0x01, 0x01, 0x02));
-        window->setPalette(palette);
+        testsupport::paintDark(window.get());
         window->resize(1096, 680);
         ScreensNotifier::setHomeFactory([] { return new QLabel(QStringLiteral("home")); });
         screensProvider().clearAllAndGoToHome();
@@ -99,7 +84,6 @@ protected:
         return screens.isEmpty() ? nullptr : screens.last().widget.data();
     }
 
-    static inline std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<QWidget> window;
 };
 

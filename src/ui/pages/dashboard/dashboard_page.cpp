@@ -3,6 +3,7 @@
 #include "core/account/dashboard_rules.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/tickets/tickets_notifier.h"
+#include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/feedback/snack_mixin.h"
@@ -114,16 +115,8 @@ void DashboardPage::_rebuild() {
 }
 
 QWidget *DashboardPage::_buildContent(const DashboardDataModel &record) {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = makeSlimScrollArea(this);
     scroll->setObjectName(QStringLiteral("dashboardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { width: 6px; background: transparent; }"
-        "QScrollBar::handle:vertical { background: #303032; border-radius: 3px; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     _scroll = scroll;
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);

@@ -14,13 +14,8 @@
 
 ForgotPage::ForgotPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ForgotPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->addStretch(1);
-    auto *form = new QWidget(this);
-    form->setFixedWidth(460);
-    auto *column = new QVBoxLayout(form);
-    column->setSpacing(16);
-    addRecoveryHeader(column, form, QStringLiteral("بازگردانی رمز عبور"));
+    QVBoxLayout *column = buildRecoveryForm(this, QStringLiteral("بازگردانی رمز عبور"));
+    QWidget *form = column->parentWidget();
     auto *prompt = new QLabel(QStringLiteral("لطفا ایمیل حساب کاربری خود را وارد کنید:"), form);
     StyleConstants::textSubTitle().applyTo(prompt);
     column->addWidget(prompt);
@@ -33,8 +28,6 @@ ForgotPage::ForgotPage(QWidget *parent) : QWidget(parent) {
     _send = new TarnActionButton(QStringLiteral("بازگردانی رمز عبور"), QString(), StyleConstants::pink(), 444,
                                  [this] { sendPasswordReset(); }, form);
     column->addWidget(_send);
-    outer->addWidget(form, 0, Qt::AlignHCenter);
-    outer->addStretch(2);
 }
 
 QCoro::Task<void> ForgotPage::sendPasswordReset() {

@@ -18,13 +18,8 @@
 
 ForgotSmsPage::ForgotSmsPage(const QString &formCaption, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ForgotSmsPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->addStretch(1);
-    auto *form = new QWidget(this);
-    form->setFixedWidth(460);
-    auto *column = new QVBoxLayout(form);
-    column->setSpacing(16);
-    addRecoveryHeader(column, form, QStringLiteral("بازگردانی رمز عبور از طریق پیامک"));
+    QVBoxLayout *column = buildRecoveryForm(this, QStringLiteral("بازگردانی رمز عبور از طریق پیامک"));
+    QWidget *form = column->parentWidget();
     if (!formCaption.isEmpty()) {
         auto *caption = new QLabel(formCaption, form);
         caption->setWordWrap(true);
@@ -40,8 +35,6 @@ ForgotSmsPage::ForgotSmsPage(const QString &formCaption, QWidget *parent) : QWid
     _send = new TarnActionButton(QStringLiteral("ارسال کد پیامکی"), QString(), StyleConstants::pink(), 444,
                                  [this] { sendSmsCode(); }, form);
     column->addWidget(_send);
-    outer->addWidget(form, 0, Qt::AlignHCenter);
-    outer->addStretch(2);
 }
 
 QCoro::Task<void> ForgotSmsPage::sendSmsCode() {

@@ -7,6 +7,7 @@
 #include "core/repositories/splash/splash_data_provider.h"
 #include "core/state/busy_indicator.h"
 #include "core/state/state_container.h"
+#include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_controller.h"
@@ -144,18 +145,8 @@ void SigninPage::_buildBox(const Inputs &inputs) {
     outer->setSpacing(12);
     outer->addWidget(_buildTabs(box), 0, Qt::AlignHCenter);
 
-    auto *scroll = new QScrollArea(box);
+    auto *scroll = makeSlimScrollArea(box);
     scroll->setObjectName(QStringLiteral("SigninScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A form scrolls by wheel and a slim bar: dragging inside it selects text.
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #303032; border-radius: 3px; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto *form = new QWidget(scroll);
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(4, 8, 4, 8);

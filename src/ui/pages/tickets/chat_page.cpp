@@ -4,6 +4,7 @@
 #include "core/repositories/tickets/messages_notifier.h"
 #include "core/repositories/tickets/ticket_actions.h"
 #include "core/repositories/tickets/tickets_notifier.h"
+#include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/controls/tarn_text_field.h"
 #include "ui/feedback/snack_mixin.h"
@@ -106,15 +107,7 @@ ChatPage::ChatPage(QString ticketId, QString userId, QWidget *parent)
     _frame->addLayout(header);
 
     // The messages.
-    _scroll = new QScrollArea(frame);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"
-        "QScrollBar:vertical { width: 6px; background: transparent; }"
-        "QScrollBar::handle:vertical { background: #303032; border-radius: 3px; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    _scroll = makeSlimScrollArea(frame);
     _frame->addWidget(_scroll, 1);
 
     // The bottom bar.

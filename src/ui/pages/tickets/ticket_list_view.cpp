@@ -7,6 +7,7 @@
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
 #include "ui/controls/dotted_line.h"
+#include "ui/controls/slim_scroll_area.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/pages/tickets/chat_page.h"
 #include "ui/pages/tickets/status_chip.h"
@@ -106,15 +107,7 @@ void TicketListView::_rebuild() {
         StyleConstants::textSubTitle().applyTo(label);
         shown = label;
     } else if (list.state() == LoadState::Ready) {
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral(
-            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-            "QScrollBar:vertical { width: 6px; background: transparent; }"
-            "QScrollBar::handle:vertical { background: #303032; border-radius: 3px; min-height: 30px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+        auto *scroll = makeSlimScrollArea(this);
         auto *rows = new QWidget(scroll);
         auto *column = new QVBoxLayout(rows);
         column->setContentsMargins(0, 0, 4, 0);
