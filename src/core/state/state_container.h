@@ -61,4 +61,5 @@ inline constexpr int dashboard = 10;
 inline constexpr int ticketList = 20;
 inline constexpr int watchHistoryList = 30;
 inline constexpr int watchHistoryQuery = 40;
+inline constexpr int notificationsList = 50;
 } // namespace AccountStateOrder

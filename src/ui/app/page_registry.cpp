@@ -10,6 +10,7 @@
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
+#include "ui/pages/notifications/notifications_page.h"
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/signin/signin_page.h"
@@ -41,5 +42,9 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("ForgotPage"), [](const NavigationTarget &) { return new ForgotPage; });
     ScreenRegistry::setBuilder(QStringLiteral("ForgotSmsPage"),
                                [](const NavigationTarget &target) { return new ForgotSmsPage(target.title); });
+    ScreenRegistry::setDialogOpener(QStringLiteral("NotificationsPage"), [](const NavigationTarget &, QWidget *shell) {
+        if (shell)
+            NotificationsPage::open(shell);
+    });
     registerTourStops();
 }

@@ -24,6 +24,11 @@ void OverlayPanel::setBottomSheet(bool sheet) {
     _place();
 }
 
+void OverlayPanel::setBoxHeightShare(double share) {
+    _heightShare = share;
+    _place();
+}
+
 void OverlayPanel::present() {
     _place();
     show();
@@ -60,7 +65,9 @@ void OverlayPanel::_place() {
     _box->setFixedWidth(qMax(320, width));
     QLayout *layout = _box->layout();
     int wanted = _box->sizeHint().height();
-    if (layout) {
+    if (_heightShare > 0)
+        wanted = qRound(height() * _heightShare);
+    else if (layout) {
         layout->activate();
         wanted = qMax(layout->totalMinimumSize().height(), layout->totalSizeHint().height());
         if (layout->hasHeightForWidth())

@@ -14,6 +14,8 @@ public:
     QWidget *box() const { return _box; }
     // A sheet along the bottom edge (top corners rounded) instead of a box in the middle.
     void setBottomSheet(bool sheet);
+    // A box of this share of the window's height (0: as high as its content).
+    void setBoxHeightShare(double share);
     // Shows it over the window, on top.
     void present();
 
@@ -29,4 +31,5 @@ private:
     QWidget *_box;
     double _boxWidth;
     bool _sheet = false;
+    double _heightShare = 0;
 };
