@@ -15,6 +15,8 @@
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/home/home_links.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
@@ -154,6 +156,8 @@ void registerTourStops() {
         tour.add({QStringLiteral("signin-registration"), [] { selectedSignInPageProvider().set(1); }, signinShown,
                   5000});
 
+        tour.add({QStringLiteral("forgot-password"), [] { ScreenRegistry::open(QStringLiteral("ForgotPage")); },
+                  [] { return qobject_cast<ForgotPage *>(topScreen()) != nullptr; }, 5000});
         tour.add({QStringLiteral("terms"), [] { ScreenRegistry::open(QStringLiteral("TermsPage")); },
                   [] {
                       auto *terms = qobject_cast<TermsPage *>(topScreen());
@@ -168,8 +172,25 @@ void registerTourStops() {
             tour.add({QStringLiteral("signed-in-expanded"),
                       [account] { signInForTour(account[0], account[1], account[2]); }, &signedInAndRead, 15000,
                       2500});
-            tour.add({QStringLiteral("signed-in-collapsed"), [] { openingMenuProvider().set(false); }, onLanding,
-                      5000});
+            tour.add({QStringLiteral("notifications"),
+                      [] {
+                          if (StarterApp *root = StarterApp::current())
+                              ScreenRegistry::open(QStringLiteral("NotificationsPage"), root->window());
+                      },
+                      [] {
+                          StarterApp *root = StarterApp::current();
+                          auto *dialog = root ? root->window()->findChild<NotificationsPage *>() : nullptr;
+                          return dialog && !dialog->cards().isEmpty();
+                      },
+                      10000, 1500});
+            tour.add({QStringLiteral("signed-in-collapsed"),
+                      [] {
+                          if (StarterApp *root = StarterApp::current())
+                              if (auto *dialog = root->window()->findChild<NotificationsPage *>())
+                                  dialog->close();
+                          openingMenuProvider().set(false);
+                      },
+                      onLanding, 5000});
             tour.add({QStringLiteral("home-top"), [] { openingMenuProvider().set(true); }, homeShown, 5000});
             for (const char *row : {"continueWatchingRow", "movieRow", "genreRow", "seriesRow", "weekRow"})
                 addHomeRowStop(tour, QString::fromLatin1(row));

@@ -25,7 +25,7 @@ ForgotPage::ForgotPage(QWidget *parent) : QWidget(parent) {
     _email = new TarnTextField(QStringLiteral("آدرس ایمیل"), QStringLiteral("نام کاربری یا پست الکترونیک"), options, form);
     _email->setWidthFraction(0);
     column->addWidget(_email);
-    _send = new TarnActionButton(QStringLiteral("بازگردانی رمز عبور"), QString(), StyleConstants::pink(), 444,
+    _send = new TarnActionButton(QStringLiteral("بازگردانی رمز عبور"), QString(), StyleConstants::pink(), 434,
                                  [this] { sendPasswordReset(); }, form);
     column->addWidget(_send);
 }

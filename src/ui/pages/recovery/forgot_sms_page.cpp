@@ -32,7 +32,7 @@ ForgotSmsPage::ForgotSmsPage(const QString &formCaption, QWidget *parent) : QWid
     _mobile = new TarnTextField(QStringLiteral("شماره موبایل را وارد کنید"), QStringLiteral("شماره موبایل"), options, form);
     _mobile->setWidthFraction(0);
     column->addWidget(_mobile);
-    _send = new TarnActionButton(QStringLiteral("ارسال کد پیامکی"), QString(), StyleConstants::pink(), 444,
+    _send = new TarnActionButton(QStringLiteral("ارسال کد پیامکی"), QString(), StyleConstants::pink(), 434,
                                  [this] { sendSmsCode(); }, form);
     column->addWidget(_send);
 }
