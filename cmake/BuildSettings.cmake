@@ -6,7 +6,7 @@ set(TARNIX_DEPS_DIR "${PROJECT_SOURCE_DIR}/.deps" CACHE PATH "Folder that script
 set(TARNIX_CONFIG_HOST "127.0.0.1:18443" CACHE STRING "Configuration host (host[:port]) of the start-up chain, reached over https")
 set(TARNIX_ARCHIVE_PASSWORD "#qel4" CACHE STRING "Password of the configuration archive")
 set(TARNIX_CONFIG_API_KEY "kwelst" CACHE STRING "Key sent to the second configuration address")
-set(TARNIX_AFFILIATE_SIGNUP_URL "http://127.0.0.1:18080/affiliate/signup" CACHE STRING "Affiliate sign-up address")
+set(TARNIX_AFFILIATE_SIGNUP_URL "http://127.0.0.1:18080/sign-up/" CACHE STRING "Affiliate sign-up page address")
 set(TARNIX_BUILD_NUMBER 15 CACHE STRING "Build number compared with the service's version")
 set(TARNIX_VERSION_NAME "1.5" CACHE STRING "Version shown to the user")
 

@@ -4,6 +4,7 @@
 #include "ui/controls/movie_item_widget.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/home/home_links.h"
+#include "ui/pages/collaboration/collaboration_page.h"
 #include "ui/pages/comments/comments_section.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/error/no_internet_page.h"
@@ -46,5 +47,7 @@ void registerPages() {
         if (shell)
             NotificationsPage::open(shell);
     });
+    ScreenRegistry::setBuilder(QStringLiteral("CollaborationInSalesPage"),
+                               [](const NavigationTarget &) { return new CollaborationInSalesPage; });
     registerTourStops();
 }
