@@ -1,7 +1,6 @@
 #include "core/account/sign_in_service.h"
 
-#include "core/api/api_base_core.h"
-#include "core/models/json_reader.h"
+#include "core/api/service_action.h"
 #include "core/state/clear_everything.h"
 #include "core/state/state_container.h"
 #include "core/store/jwt_token_helper.h"
@@ -10,34 +9,23 @@
 
 #include <QDebug>
 
-namespace {
-
-// A value of the envelope as text, whatever JSON type it came as.
-QString textOf(const nlohmann::ordered_json &data, const char *key, const QString &fallback) {
-    const auto found = data.find(key);
-    if (found == data.end() || found->is_null())
-        return fallback;
-    return JsonReader::anyToText(*found);
-}
-
-} // namespace
-
 namespace SignInService {
 
 QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body) {
-    ApiBaseCore api = co_await ApiBaseCore::create();
-    const nlohmann::ordered_json data = co_await api.postHTTP(endPoint, std::move(body));
+    const ActionOutcome action = co_await ServiceAction::post(std::move(endPoint), std::move(body));
     SignInOutcome outcome;
-    if (!data.is_object())
-        co_return outcome;
-    if (data.value("stat", nlohmann::ordered_json()) == "ok") {
-        const bool complete =
-            co_await completeData(textOf(data, "user_id", QStringLiteral("0")), textOf(data, "token", QString()));
+    if (action.kind == ActionOutcome::Kind::Refused) {
+        outcome.kind = SignInOutcome::Kind::Refused;
+        outcome.message = action.message;
+    } else if (action.done()) {
+        QString userId = ServiceAction::textOf(action.data, "user_id");
+        if (userId.isEmpty())
+            userId = QStringLiteral("0");
+        QString token = ServiceAction::textOf(action.data, "token");
+        // Plain locals as arguments: GCC 12 miscompiles temporaries in a co_await's arguments.
+        const bool complete = co_await completeData(std::move(userId), std::move(token));
         outcome.kind = complete ? SignInOutcome::Kind::SignedIn : SignInOutcome::Kind::Incomplete;
-        co_return outcome;
     }
-    outcome.kind = SignInOutcome::Kind::Refused;
-    outcome.message = textOf(data, "error_message", QString());
     co_return outcome;
 }
 

@@ -17,9 +17,10 @@ struct SignInOutcome {
 };
 
 namespace SignInService {
-// POSTs the body to the endpoint ("login", "register" or "qr_login") and, on
-// "stat" "ok", completes the sign-in with the answer's "user_id" and "token".
-// The API client's failures propagate.
+// POSTs the body to the endpoint ("login", "register" or "qr_login") with the
+// busy overlay and, on "stat" "ok", completes the sign-in with the answer's
+// "user_id" and "token". A failed call (already reported by the API client)
+// ends as NoAnswer.
 QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body);
 
 // The completion shared by every way in: clear the whole store, save "userID"

@@ -1,9 +1,9 @@
 #include "ui/pages/dashboard/verification_dialogs.h"
 
-#include "core/state/async_event.h"
 #include "ui/controls/code_boxes_field.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
+#include "ui/feedback/dialog_answer.h"
 #include "ui/feedback/snack_mixin.h"
 #include "ui/style/style_constants.h"
 
@@ -85,19 +85,7 @@ VerificationTargetDialog::VerificationTargetDialog(VerificationKind kind, const 
 QCoro::Task<std::optional<QString>> VerificationTargetDialog::ask(QWidget *parent, VerificationKind kind,
                                                                     QString prefill) {
     auto *dialog = new VerificationTargetDialog(kind, prefill, parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto closed = std::make_shared<AsyncEvent>();
-    auto text = std::make_shared<std::optional<QString>>();
-    auto resume = [closed] { QTimer::singleShot(0, qApp, [closed] { closed->fire(); }); };
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, text, resume](int result) {
-        if (result == QDialog::Accepted)
-            *text = dialog->field()->text();
-        resume();
-    });
-    QObject::connect(dialog, &QObject::destroyed, qApp, resume);
-    dialog->open();
-    co_await *closed;
-    co_return std::optional<QString>(*text);
+    return askDialog(dialog, [dialog] { return dialog->field()->text(); });
 }
 
 VerificationCodeDialog::VerificationCodeDialog(VerificationKind kind, const QString &title, const QString &secKey,

@@ -1,22 +1,17 @@
 #include "ui/pages/signin/captcha_dialog.h"
 
 #include "core/repositories/splash/splash_flow.h"
-#include "core/state/async_event.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
+#include "ui/feedback/dialog_answer.h"
 #include "ui/pages/signin/captcha_image.h"
 #include "ui/style/style_constants.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 CaptchaDialog::CaptchaDialog(const QString &imageAddress, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CaptchaDialog"));
@@ -73,19 +68,5 @@ QString CaptchaDialog::freshImageAddress() {
 
 QCoro::Task<std::optional<QString>> CaptchaDialog::ask(QWidget *parent) {
     auto *dialog = new CaptchaDialog(freshImageAddress(), parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto closed = std::make_shared<AsyncEvent>();
-    auto code = std::make_shared<std::optional<QString>>();
-    // The waiter resumes from the event loop, never inside the dialog's own
-    // closing (or destruction, when its window goes first).
-    auto resume = [closed] { QTimer::singleShot(0, qApp, [closed] { closed->fire(); }); };
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, code, resume](int result) {
-        if (result == QDialog::Accepted)
-            *code = dialog->code();
-        resume();
-    });
-    QObject::connect(dialog, &QObject::destroyed, qApp, resume);
-    dialog->open();
-    co_await *closed;
-    co_return std::optional<QString>(*code);
+    return askDialog(dialog, [dialog] { return dialog->code(); });
 }

@@ -3,7 +3,6 @@
 #include "core/account/sign_in_requests.h"
 #include "core/account/sign_in_service.h"
 #include "core/api/end_points.h"
-#include "core/state/busy_indicator.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/controls/tarn_text_field.h"
@@ -72,14 +71,8 @@ QCoro::Task<void> EasyLoginPage::_activateCode() {
     _busy = true;
     QPointer<EasyLoginPage> self = this;
     const QString code = _code->text();
-    BusyIndicator::instance().show(); // the API client dismisses it when the call ends
-    SignInOutcome outcome;
-    try {
-        outcome = co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin),
-                                                 SignInRequests::easyLoginBody(code));
-    } catch (const std::exception &) {
-        // The API client has shown what went wrong.
-    }
+    const SignInOutcome outcome =
+        co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin), SignInRequests::easyLoginBody(code));
     if (!self)
         co_return;
     _busy = false;

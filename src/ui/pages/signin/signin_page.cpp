@@ -5,7 +5,6 @@
 #include "core/account/sign_in_state.h"
 #include "core/api/end_points.h"
 #include "core/repositories/splash/splash_data_provider.h"
-#include "core/state/busy_indicator.h"
 #include "core/state/state_container.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
@@ -374,13 +373,7 @@ QCoro::Task<void> SigninPage::_submitWith(QString endPoint, bool registration) {
         body = SignInRequests::loginBody(_email->text(), _password->text(), *captcha);
     }
     _busy = true;
-    BusyIndicator::instance().show(); // the API client dismisses it when the call ends
-    SignInOutcome outcome;
-    try {
-        outcome = co_await SignInService::submit(endPoint, std::move(body));
-    } catch (const std::exception &) {
-        // The API client has shown what went wrong.
-    }
+    const SignInOutcome outcome = co_await SignInService::submit(endPoint, std::move(body));
     if (!self)
         co_return;
     _busy = false;

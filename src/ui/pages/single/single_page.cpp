@@ -176,19 +176,25 @@ void SinglePage::_rebuild() {
         if (!_record->collection.isEmpty() && !_tabs.contains(QStringLiteral("کالکشن")))
             _tabs = SinglePageRules::tabLabels(true);
     }
+    _content = content;
+    _replaceShown([this, content] {
+        return content == Content::Loading ? LoadingMixin::entryLoading(this)
+               : content == Content::Empty ? LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), this)
+                                           : _buildContent(*_record);
+    });
+}
+
+void SinglePage::_replaceShown(const std::function<QWidget *()> &build) {
+    // A redraw keeps the reader where they were.
     const int offset = _scroll ? _scroll->verticalScrollBar()->value() : 0;
     if (_shown) {
         _shown->hide();
         _shown->deleteLater();
     }
-    _content = content;
-    QWidget *shown = content == Content::Loading ? LoadingMixin::entryLoading(this)
-                     : content == Content::Empty ? LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), this)
-                                                 : _buildContent(*_record);
-    _shown = shown;
-    _layout->addWidget(shown);
-    shown->show();
-    if (_scroll && offset > 0)
+    _shown = build();
+    _layout->addWidget(_shown);
+    _shown->show();
+    if (offset > 0)
         QTimer::singleShot(0, this, [this, offset] {
             if (_scroll)
                 _scroll->verticalScrollBar()->setValue(offset);
@@ -644,16 +650,7 @@ QCoro::Task<void> SinglePage::toggleBookmark() {
     if (result.kind != SingleActions::MarkResult::Kind::Done)
         co_return;
     _record->isMark = result.marked ? 1 : 0;
-    const SingleDataModel record = *_record;
-    if (_shown)
-        _shown->deleteLater();
-    const int offset = _scroll ? _scroll->verticalScrollBar()->value() : 0;
-    _shown = _buildContent(record);
-    _layout->addWidget(_shown);
-    QTimer::singleShot(0, this, [this, offset] {
-        if (_scroll)
-            _scroll->verticalScrollBar()->setValue(offset);
-    });
+    _replaceShown([this] { return _buildContent(*_record); });
     SnackBar *bar = SnackMixin::_showCustomSnack(
         nullptr, result.marked ? QColor::fromRgba(0xFF25AC2C) : QColor::fromRgba(0xFFF5C518), this,
         result.marked ? QStringLiteral("به لیست تماشا اضافه شد") : QStringLiteral("از لیست تماشا حذف شد"), false, 2000);
@@ -707,14 +704,5 @@ QCoro::Task<void> SinglePage::submitRating(int rate) {
         co_return;
     _record->starVotes = result.votes;
     _record->starRate = result.rate;
-    const SingleDataModel record = *_record;
-    const int offset = _scroll ? _scroll->verticalScrollBar()->value() : 0;
-    if (_shown)
-        _shown->deleteLater();
-    _shown = _buildContent(record);
-    _layout->addWidget(_shown);
-    QTimer::singleShot(0, this, [this, offset] {
-        if (_scroll)
-            _scroll->verticalScrollBar()->setValue(offset);
-    });
+    _replaceShown([this] { return _buildContent(*_record); });
 }

@@ -60,6 +60,8 @@ public:
 private:
     void _follow();
     void _rebuild();
+    // Puts what `build` makes in place of the page's content.
+    void _replaceShown(const std::function<QWidget *()> &build);
     QWidget *_buildContent(const SingleDataModel &record);
     QWidget *_buildHeader(const SingleDataModel &record, QWidget *parent);
     QWidget *_buildActions(const SingleDataModel &record, QWidget *parent);
