@@ -2,6 +2,7 @@
 // in address and body, JSON encode/parse, time-out watchdog) and of a bare
 // QNetworkAccessManager POST of the same body to the same loopback server,
 // and their ratio. Rounds alternate so machine noise hits both alike.
+#include "bench_report.h"
 #include "core/api/api_base_core.h"
 #include "core/store/jwt_token_helper.h"
 #include "core/store/local_storage_core.h"
@@ -78,6 +79,7 @@ QCoro::Task<void> run(LoopbackServer *server) {
                 kRequests);
     std::printf("ApiBaseCore (signed in):    %.1f us/request\n", c);
     std::printf("ratio client/bare: %.2fx (goal <= 1.20x)\n", c / p);
+    bench::reportFigure("api: client request vs bare network manager", c, p, "us", bench::Goal::ratioAtMost(1.2));
 }
 
 } // namespace

@@ -40,4 +40,5 @@ awk -v d="$best_disk" -v h="$best_http" -v s="$size_mib" 'BEGIN {
   printf "baseline (file://) %.0f MiB/s\n", d / 1048576
   printf "devserver (http)   %.0f MiB/s\n", h / 1048576
   printf "ratio              %.2f (goal >= 0.25)\n", h / d
+  printf "FIGURE\tdevserver: download speed vs reading the file\t%.0f\t%.0f\tMiB/s\t%.3f×\t>= 0.25×\t%s\n", h / 1048576, d / 1048576, h / d, (h / d >= 0.25) ? "yes" : "no"
 }'

@@ -3,6 +3,7 @@
 // overhead. Also compares one commit per chunk in SQLite's default journal
 // against the write-ahead log the helper uses, and the cost of the start-up
 // open. Usage: bench_download_db [MiB, default 256]
+#include "bench_report.h"
 #include "core/downloads/database_helper.h"
 #include "core/downloads/sqlite_database.h"
 
@@ -181,6 +182,8 @@ int main(int argc, char **argv) {
     std::printf(
         "  at 100 Mbit/s a chunk takes %.0f us: not-awaited recording costs %.2f %% of the transfer\n",
         chunkAtNetworkUs, perChunk / chunkAtNetworkUs * 100.0);
+    bench::reportFigure("downloads: transfer recording progress vs without", median(times[2]), base, "ms",
+                        bench::Goal::ratioAtMost(1.1));
     QFile::remove(filePath);
 
     // Why the write-ahead log: one commit per chunk in each journal setting.
@@ -192,6 +195,7 @@ int main(int argc, char **argv) {
     std::printf("  journal DELETE, synchronous FULL (SQLite default) %8.4f ms per commit\n", rollback);
     std::printf("  journal WAL, synchronous NORMAL (used)            %8.4f ms per commit  (%.0fx cheaper)\n",
                 wal, rollback / wal);
+    bench::reportFigure("downloads: commit in WAL vs default journal", wal, rollback, "ms", bench::Goal::ratioAtMost(0.1));
 
     DatabaseHelper::resetForTesting();
     return 0;

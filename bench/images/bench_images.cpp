@@ -6,6 +6,7 @@
 //     goal 3 x empty window + decoded visible images;
 //  3. the paint of a scroll frame (one wheel notch, drawn) of a
 //     1000-tile grid against an empty window's frame; goal 16.7 ms (60 Hz).
+#include "bench_report.h"
 #include "loopback_http_server.h"
 #include "ui/controls/image_loader.h"
 #include "ui/controls/items_list_widget.h"
@@ -242,10 +243,16 @@ int main(int argc, char **argv) {
     std::printf("memory goal 3 x empty + decoded visible (%lld kB) = %.0f kB: peak is %.2f of it\n",
                 static_cast<long long>(decodedVisibleBytes / 1024), goalKb, peakKb / goalKb);
     std::printf("building a 1000-tile grid: %.1f ms\n", buildMs);
+    bench::reportFigure("images: visible posters shown vs 200 plain decodes", visibleMs, decodeMs, "ms",
+                        bench::Goal::ratioAtMost(1.0));
+    bench::reportFigure("images: peak memory vs 3x empty window + visible images", double(peakKb), goalKb, "kB",
+                        bench::Goal::ratioAtMost(1.0));
     std::printf("scroll frame paint: empty window %.2f ms, 1000-tile grid median %.2f ms (ratio %.2f), p95 "
                 "%.2f ms, worst "
                 "%.2f ms; 60 Hz budget 16.7 ms\n",
                 emptyFrame, gridFrame, gridFrame / std::max(emptyFrame, 1e-3), p95, worstFrame);
+    bench::reportFigure("images: scroll frame paint p95 (1000 tiles) vs empty window", p95, emptyFrame, "ms",
+                        bench::Goal::oursAtMost(16.7));
     std::sort(eventWork.begin(), eventWork.end());
     if (!eventWork.empty())
         std::printf("event work between scroll frames (loads, decodes, server): median %.2f ms, p95 %.2f ms, "

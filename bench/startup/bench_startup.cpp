@@ -1,6 +1,7 @@
 // Runs the program and the baseline window alternately, each until its first
 // painted frame, and prints the median time and peak memory of both and
 // their ratios. Offscreen, so it runs anywhere.
+#include "bench_report.h"
 #include "process_sampler.h"
 
 #include <QCoreApplication>
@@ -43,5 +44,7 @@ int main(int argc, char **argv) {
     const double pKb = median(programKb), bKb = median(baselineKb);
     std::printf("first paint: tarnix %.1f ms, minimal window %.1f ms, ratio %.2fx (goal <= 1.5x)\n", pMs, bMs, pMs / bMs);
     std::printf("peak memory: tarnix %.0f kB, minimal window %.0f kB, ratio %.2fx\n", pKb, bKb, pKb / bKb);
+    bench::reportFigure("startup: first paint vs minimal window", pMs, bMs, "ms", bench::Goal::ratioAtMost(1.5));
+    bench::reportFigure("startup: peak memory vs minimal window", pKb, bKb, "kB", bench::Goal::none());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Process start -> the landing route, with the stand-in service on loopback
 // (the whole configuration chain and the start-up content included), and the
 // peak memory, each beside a minimal Qt window's first paint in the same run.
+#include "bench_report.h"
 #include "process_sampler.h"
 
 #include <QCoreApplication>
@@ -64,5 +65,9 @@ int main(int argc, char **argv) {
                 median(bMs), median(pMs) / median(bMs));
     std::printf("peak memory: tarnix %.0f kB, minimal window %.0f kB, ratio %.2fx\n", median(pKb), median(bKb),
                 median(pKb) / median(bKb));
+    bench::reportFigure("startup: landing route vs minimal window first paint", median(pMs), median(bMs), "ms",
+                        bench::Goal::differenceAtMost(150));
+    bench::reportFigure("startup: peak memory at landing vs minimal window", median(pKb), median(bKb), "kB",
+                        bench::Goal::none());
     return 0;
 }

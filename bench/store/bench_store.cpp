@@ -1,5 +1,6 @@
 // Prints how long a save keeps the caller busy with the write-behind store,
 // against writing the same store file on the spot, both measured in this run.
+#include "bench_report.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_backend.h"
 #include "core/store/store_file.h"
@@ -50,5 +51,7 @@ int main(int argc, char **argv) {
     std::printf("save, write-behind: %.1f us per call\n", behindNs / 1000.0 / rounds);
     std::printf("save, written on the spot: %.1f us per call\n", directNs / 1000.0 / rounds);
     std::printf("ratio (on the spot / write-behind): %.1fx\n", double(directNs) / double(behindNs));
+    bench::reportFigure("store: save on the view thread vs written on the spot", behindNs / 1000.0 / rounds,
+                        directNs / 1000.0 / rounds, "us", bench::Goal::ratioAtMost(1.0));
     return 0;
 }
