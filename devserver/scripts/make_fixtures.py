@@ -115,6 +115,30 @@ SERIES = [
 ]
 
 SAMPLE_CLIPS = 6  # distinct generated clips; other titles link to them (see generate_media)
+SHORT_CLIP_SECONDS = 6
+
+# Variations that send the player down each of its paths (the README lists them).
+# A movie long enough to resume in its middle, with its own clip; the demo
+# account has a recorded position in it.
+LONG_MOVIE, LONG_MOVIE_SECONDS = "nosferatu", 14 * 60
+# Versions without a Persian dub, and versions without Persian captions (the
+# player starts a dubbed version without Persian captions dubbed).
+NO_DUB = {"the-hitch-hiker", "the-lost-world", "sample-paper-city"}
+NO_PERSIAN_CAPTIONS = {"steamboat-bill-jr", "the-lost-world", "sample-anime-star-garden"}
+# Episodes that lack some qualities, by (season, episode); each keeps its slot in
+# the season so episode indexes stay those of the series. Watching episode 2 at
+# 720 or 1080 and going on to episode 3 makes the player lower the quality.
+EPISODE_QUALITIES = {"sample-house-by-the-sea": {(1, 2): ("720", "1080"), (1, 3): ("480",)}}
+# Series whose episodes are long enough to resume inside and to watch one end.
+SERIES_CLIP_SECONDS = {"sample-house-by-the-sea": 60}
+# Positions the service has recorded for sample accounts: user id, slug, season
+# and episode (as the player reports them, empty for a movie), position and
+# running time in seconds, newest first.
+RECORDED_POSITIONS = [
+    (7, LONG_MOVIE, "", "", 754, LONG_MOVIE_SECONDS),
+    (7, "sample-house-by-the-sea", "1", "2", 40, 60),
+]
+QUALITIES = ("480", "720", "1080")
 
 
 def age_list(keys, table):
@@ -142,25 +166,39 @@ def media(slug, name):
     return f"{API}/media/titles/{slug}/{name}"
 
 
+def dl_item(slug, q, size, dub="", sub="1", sound=""):
+    file = q.split()[0]
+    return {"season": "", "quality": q, "count": "1", "size": size, "description": "نسخه‌ی نمونه",
+            "dub": dub, "sub": sub, "sound": sound, "subtype": "softsub" if sub == "1" else "",
+            "sample": media(slug, "trailer.mp4"), "encoder": "Tarnix", "tag": "",
+            "url": "{{link:/media/titles/" + slug + "/" + file + ".mp4}}", "episodes": []}
+
+
 titles = []
 next_id = 1001
 for i, (slug, en, fa, year, directors, cast, countries, langs, minutes, genres, imdb, plot) in enumerate(FILMS):
     tid = next_id + i
-    versions = [{"link": media(slug, f"{q}.mp4"), "dub": "1", "quality": q,
-                 "sub_en": media(slug, "en.vtt"), "sub": media(slug, "fa.vtt"),
-                 "acc": media(slug, "dub.m4a"), "vcc": media(slug, "dub_fa.vtt")} for q in ("480", "720", "1080")]
-    def dl_item(q, size, dub="", sub="1", sound=""):
-        file = q.split()[0]
-        return {"season": "", "quality": q, "count": "1", "size": size, "description": "نسخه‌ی نمونه",
-                "dub": dub, "sub": sub, "sound": sound, "subtype": "softsub" if sub == "1" else "",
-                "sample": media(slug, "trailer.mp4"), "encoder": "Tarnix", "tag": "",
-                "url": "{{link:/media/titles/" + slug + "/" + file + ".mp4}}", "episodes": []}
+    dubbed, persian = slug not in NO_DUB, slug not in NO_PERSIAN_CAPTIONS
+    versions = [{"link": media(slug, f"{q}.mp4"), "dub": "1" if dubbed else "", "quality": q,
+                 "sub_en": media(slug, "en.vtt"), "sub": media(slug, "fa.vtt") if persian else "",
+                 "acc": media(slug, "dub.m4a") if dubbed else "",
+                 "vcc": media(slug, "dub_fa.vtt") if dubbed else ""} for q in QUALITIES]
+    offers = {"empty": {"tag-text": "", "title": "نسخه‌ی بدون زیرنویس", "icon": "", "color": "#FFFFFF",
+                        "items": [dl_item(slug, "720", "530 MB", sub="")]}}
+    if persian:
+        offers["sub"] = {"tag-text": "زیرنویس", "title": "نسخه‌ی زیرنویس فارسی", "icon": "subtitle",
+                         "color": "#34C36D",
+                         "items": [dl_item(slug, "480", "210 MB"), dl_item(slug, "720", "540 MB"),
+                                   dl_item(slug, "1080", "1.2 GB"), dl_item(slug, "1080 10bit", "1.6 GB")]}
+    if dubbed:
+        offers["dub"] = {"tag-text": "دوبله", "title": "نسخه‌ی دوبله فارسی", "icon": "dub", "color": "#FF437E",
+                         "items": [dl_item(slug, "720", "560 MB", dub="1", sub="", sound=media(slug, "dub.m4a"))]}
     titles.append({
         "id": tid, "imdb_rate": imdb, "title_en": en, "title": f"دانلود فیلم {fa}", "release": str(year),
-        "dub": 1, "sub": 1, "type": "movie", "star_rate": f"{min(10.0, float(imdb) + 0.3):.1f}", "onlineplay": 1,
+        "dub": int(dubbed), "sub": int(persian), "type": "movie", "star_rate": f"{min(10.0, float(imdb) + 0.3):.1f}", "onlineplay": 1,
         "update": "", "plot": plot, "is_mark": 0, "cover": media(slug, "cover.jpg"),
         "collection_id": 0, "poster": media(slug, "poster.jpg"),
-        "dub_description": "دوبله‌ی نمونه با صدای ماشینی ساخته شده است.", "more_description": "",
+        "dub_description": "دوبله‌ی نمونه با صدای ماشینی ساخته شده است." if dubbed else "", "more_description": "",
         "time": f"{minutes} دقیقه", "imdb": f"tt{1000000 + tid}", "status_text": "", "imdb_votes": f"{(tid * 37) % 90000 + 5000:,}",
         "rotten": f"{80 + tid % 20}%", "meta": str(60 + tid % 35), "play_current": 0, "mal_rate": "", "mal_votes": "",
         "star_votes": f"{(tid * 13) % 900 + 40} رای", "trailer_url": media(slug, "trailer.mp4"), "day": "",
@@ -169,16 +207,12 @@ for i, (slug, en, fa, year, directors, cast, countries, langs, minutes, genres, 
         "age": age_list([1 if 2 in genres or 17 in genres else 2], AGES), "network": [],
         "title_fa": fa, "imdb_250_movie": 0, "imdb_250_series": 0, "oscar": False, "oscar_text": "",
         "genre": genre_list(genres), "related": [], "collection": [], "country": age_list(countries, COUNTRIES),
-        "dl": {"movie": {
-            "empty": {"tag-text": "", "title": "نسخه‌ی بدون زیرنویس", "icon": "", "color": "#FFFFFF",
-                      "items": [dl_item("720", "530 MB", sub="")]},
-            "sub": {"tag-text": "زیرنویس", "title": "نسخه‌ی زیرنویس فارسی", "icon": "subtitle", "color": "#34C36D",
-                    "items": [dl_item("480", "210 MB"), dl_item("720", "540 MB"), dl_item("1080", "1.2 GB"),
-                              dl_item("1080 10bit", "1.6 GB")]},
-            "dub": {"tag-text": "دوبله", "title": "نسخه‌ی دوبله فارسی", "icon": "dub", "color": "#FF437E",
-                    "items": [dl_item("720", "560 MB", dub="1", sub="", sound=media(slug, "dub.m4a"))]}}},
+        "dl": {"movie": {k: offers[k] for k in ("empty", "sub", "dub") if k in offers}},
         "play_online_series": [], "play_online_series_before": [], "play_online_movies": versions,
-        "_year": year, "_minutes": minutes, "_clip": i % SAMPLE_CLIPS,
+        "_year": year, "_minutes": minutes,
+        # The generated clip folder the title's videos link to, and its length.
+        "_clip": "movie-long" if slug == LONG_MOVIE else f"movie-{i % SAMPLE_CLIPS}",
+        "_clip_seconds": LONG_MOVIE_SECONDS if slug == LONG_MOVIE else SHORT_CLIP_SECONDS,
     })
 
 # Top-250 positions and Oscar marks for a few titles (sample values).
@@ -194,13 +228,18 @@ series_id = 2001
 for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seasons, specials) in enumerate(SERIES):
     tid = series_id + j
 
+    dubbed, persian = slug not in NO_DUB, slug not in NO_PERSIAN_CAPTIONS
+
+    # Captions are per episode (they name it), so a caption shows which episode plays.
     def episode(season, e):
-        return [{"url": media(slug, f"s{season}e{e}_{q}.mp4"), "quality": q, "dub": "1",
-                 "title": f"قسمت {e}", "en_vtt": media(slug, "en.vtt"), "fa_vtt": media(slug, "fa.vtt"),
-                 "season": str(season), "part": str(e), "sub": "1", "play_current": 0,
-                 "aac": media(slug, "dub.m4a"), "vtt": media(slug, "dub_fa.vtt"),
-                 "link": media(slug, f"s{season}e{e}_{q}.mp4"), "sub_en": media(slug, "en.vtt")}
-                for q in ("480", "720", "1080")]
+        return [{"url": media(slug, f"s{season}e{e}_{q}.mp4"), "quality": q, "dub": "1" if dubbed else "",
+                 "title": f"قسمت {e}", "en_vtt": media(slug, f"s{season}e{e}_en.vtt"),
+                 "fa_vtt": media(slug, f"s{season}e{e}_fa.vtt") if persian else "",
+                 "season": str(season), "part": str(e), "sub": "1" if persian else "", "play_current": 0,
+                 "aac": media(slug, "dub.m4a") if dubbed else "",
+                 "vtt": media(slug, f"s{season}e{e}_dub_fa.vtt") if dubbed else "",
+                 "link": media(slug, f"s{season}e{e}_{q}.mp4"), "sub_en": media(slug, f"s{season}e{e}_en.vtt")}
+                for q in EPISODE_QUALITIES.get(slug, {}).get((season, e), QUALITIES)]
 
     regular = [[episode(s + 1, e + 1) for e in range(n)] for s, n in enumerate(seasons)]
     before = [[episode(0, e + 1) for e in range(specials)]] if specials else []
@@ -208,18 +247,20 @@ for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seas
     for s, n in enumerate(seasons):
         dl_series[str(s + 1)] = {"count": str(n), "status": "کامل", "items": [{
             "season": str(s + 1), "quality": "720", "count": str(n), "size": f"{n * 180} MB", "description": "",
-            "dub": "", "sub": "1", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
+            "dub": "", "sub": "1" if persian else "", "sound": "", "subtype": "softsub" if persian else "",
+            "sample": "", "encoder": "Tarnix", "tag": "",
             "url": "", "episodes": [{"e": str(e + 1), "url": "{{link:/media/titles/" + slug + f"/s{s + 1}e{e + 1}_720.mp4}}}}",
-                                     "sound": media(slug, "dub.m4a")} for e in range(n)]}]}
+                                     "sound": media(slug, "dub.m4a") if dubbed else ""} for e in range(n)]}]}
     if specials:
         dl_series["00"] = {"count": str(specials), "status": "ویژه", "items": [{
             "season": "00", "quality": "720", "count": str(specials), "size": "180 MB", "description": "قسمت ویژه",
-            "dub": "", "sub": "1", "sound": "", "subtype": "softsub", "sample": "", "encoder": "Tarnix", "tag": "",
+            "dub": "", "sub": "1" if persian else "", "sound": "", "subtype": "softsub" if persian else "",
+            "sample": "", "encoder": "Tarnix", "tag": "",
             "url": "", "episodes": [{"e": "", "url": "{{link:/media/titles/" + slug + f"/s0e{e + 1}_720.mp4}}}}",
                                      "sound": ""} for e in range(specials)]}]}
     titles.append({
         "id": tid, "imdb_rate": "", "title_en": en, "title": f"دانلود {fa}", "release": str(year),
-        "dub": 1, "sub": 1, "type": "series", "star_rate": "8.0", "onlineplay": 1,
+        "dub": int(dubbed), "sub": int(persian), "type": "series", "star_rate": "8.0", "onlineplay": 1,
         "update": f"فصل {len(seasons)} قسمت {seasons[-1]} اضافه شد", "plot": plot, "is_mark": 0,
         "cover": media(slug, "cover.jpg"), "collection_id": 0, "poster": media(slug, "poster.jpg"),
         "dub_description": "", "more_description": "محتوای نمونه، ساخته‌شده برای آزمایش برنامه.",
@@ -234,7 +275,8 @@ for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seas
         "genre": genre_list(genres), "related": [], "collection": [], "country": age_list(countries, COUNTRIES),
         "dl": {"series": dl_series},
         "play_online_series": regular, "play_online_series_before": before, "play_online_movies": [],
-        "_year": year, "_minutes": 25, "_clip": j % SAMPLE_CLIPS, "_anime": 1 if j == 2 else 0,
+        "_year": year, "_minutes": 25, "_clip": f"series-{tid}",
+        "_clip_seconds": SERIES_CLIP_SECONDS.get(slug, SHORT_CLIP_SECONDS), "_anime": 1 if j == 2 else 0,
         "_series_status": "1" if j == 1 else "2", "_day": "5" if j == 1 else "",
     })
 
@@ -337,8 +379,13 @@ def write(name, value):
         f.write("\n")
 
 
+by_slug = {os.path.basename(os.path.dirname(t["poster"])): t for t in titles}
+views = [{"user_id": user, "title_id": by_slug[slug]["id"], "s": s, "e": e, "current": current, "duration": duration}
+         for user, slug, s, e, current, duration in RECORDED_POSITIONS]
+
 os.makedirs(OUT, exist_ok=True)
 write("titles", titles)
+write("views", views)
 write("people", person_list)
 write("collections", collections)
 write("splash", splash)

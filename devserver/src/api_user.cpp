@@ -47,23 +47,9 @@ ApiResult playTime(ServerContext &c, ApiCall &call) {
     const std::string s = call.text("s"), e = call.text("e");
     if (series && (s.empty() || e.empty()))
         return refused("فصل و قسمت مشخص نشده است");
-    const std::string playId = series ? std::to_string(id) + "-" + s + "-" + e : "m" + std::to_string(id);
-    json &views = c.state.dataOf(call.userId)["views"];
-    // One history entry per title: the latest episode replaces the older one.
-    for (auto it = views.begin(); it != views.end();) {
-        if ((*it).value("title_id", 0) == id && it.key() != playId && series) {
-            json keep = *it;
-            keep["hidden"] = true;
-            *it = keep;
-        }
-        ++it;
-    }
-    views[playId] = json{{"title_id", id},
-                         {"current", current},
-                         {"duration", duration},
-                         {"s", s},
-                         {"e", e},
-                         {"at", nowSeconds() * 1000 + static_cast<int64_t>(views.size())}};
+    // The stand-in keeps whatever position it is sent, 0 included, as the
+    // service does; not reporting 0 over a real position is the program's job.
+    c.state.recordPosition(call.userId, *title, s, e, current, duration);
     return ok(json{{"message", "ثبت شد"}});
 }
 

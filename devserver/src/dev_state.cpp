@@ -64,6 +64,37 @@ void DevState::load(const std::string &fixturesDir, const std::string &apiOrigin
     requests = json::array();
     pendingCodes = json::object();
     nextId = 100000;
+    _positionsRecorded = 0;
+    // Positions the sample accounts recorded before this run, listed newest
+    // first, so recorded here oldest first; older than any report of the run.
+    const json seeded = fixtures.contains("views") ? fixtures["views"] : json::array();
+    for (size_t i = seeded.size(); i-- > 0;) {
+        const json &v = seeded[i];
+        const json *t = title(v.value("title_id", 0));
+        const bool series = t && t->value("type", "") == "series";
+        if (!t || !findUser(v.value("user_id", 0)) || series == v.value("s", "").empty())
+            throw std::runtime_error("views.json: entry " + std::to_string(i) +
+                                     " names no title, user or episode");
+        recordPosition(v.value("user_id", 0), *t, v.value("s", ""), v.value("e", ""), v.value("current", 0),
+                       v.value("duration", 0));
+    }
+}
+
+void DevState::recordPosition(int userId, const json &title, const std::string &season,
+                              const std::string &episode, int64_t current, int64_t duration) {
+    const int id = title.value("id", 0);
+    const bool series = title.value("type", "") == "series";
+    const std::string playId =
+        series ? std::to_string(id) + "-" + season + "-" + episode : "m" + std::to_string(id);
+    json &views = dataOf(userId)["views"];
+    // One history entry per title: the latest episode replaces the older one,
+    // whose position stays for resuming it.
+    for (auto it = views.begin(); it != views.end(); ++it) {
+        if (series && (*it).value("title_id", 0) == id && it.key() != playId)
+            (*it)["hidden"] = true;
+    }
+    views[playId] = json{{"title_id", id}, {"current", current}, {"duration", duration},
+                         {"s", season},    {"e", episode},       {"at", ++_positionsRecorded}};
 }
 
 std::string DevState::issueToken(int userId, int64_t lifetimeSeconds) {

@@ -55,8 +55,17 @@ public:
 
     const json *title(int id) const;
 
+    // Keeps one viewing position of a user as the service does: per movie
+    // ("m<title>") and per episode ("<title>-<season>-<episode>"), where the
+    // episode reported last stands for its series in the history, which lists
+    // the latest record first. The caller has checked the title and, for a
+    // series, that season and episode are given.
+    void recordPosition(int userId, const json &title, const std::string &season, const std::string &episode,
+                        int64_t current, int64_t duration);
+
 private:
     std::string _apiOrigin;
+    int64_t _positionsRecorded = 0; // orders the history: reports in one second must not tie
 };
 
 } // namespace devserver

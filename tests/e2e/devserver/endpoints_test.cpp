@@ -382,7 +382,7 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
     QStringList qualities;
     for (const auto &v : episodeVersions)
         qualities << v.toObject().value("quality").toString();
-    EXPECT_EQ(qualities, QStringList({"480", "720", "1080"}));
+    EXPECT_EQ(qualities, QStringList({"720", "1080"})); // this episode has no 480
     // The position reported earlier comes back on that episode.
     okCall("play_time", {{"id", "2001"}, {"s", "1"}, {"e", "2"}, {"current", "321"}, {"duration", "1500"}});
     const QJsonObject again = okCall("single", {{"id", "2001"}});
@@ -410,7 +410,7 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
     EXPECT_TRUE(episodeUrl.contains("/links/") && episodeUrl.contains("hash=")) << episodeUrl.toStdString();
     EXPECT_EQ(QUrl(episodeUrl).fileName(), "s1e1_720.mp4"); // downloaders name files after the last segment
     const HttpAnswer viaGateway = http.get(episodeUrl, {{"Range", "bytes=0-99"}});
-    if (QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v3")) {
+    if (QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v4")) {
         EXPECT_EQ(viaGateway.status, 206);
     }
 
@@ -562,7 +562,9 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
     EXPECT_EQ(disliked.value("likes").toInt(), 12);
     EXPECT_EQ(disliked.value("dislikes").toInt(), 2);
 
-    // History: report, list, remove.
+    // History: report, list, remove (from an empty one: demo comes with recorded positions).
+    for (const auto &recorded : okCall("user_view").value("list").toArray())
+        okCall("user_view_remove", {{"play_id", recorded.toObject().value("play_id").toString()}});
     okCall("play_time", {{"id", "1004"}, {"current", "300"}, {"duration", "4080"}});
     const QJsonArray seen =
         okCall("user_view", {{"anime", "0"}, {"korean", "0"}, {"foreign", "0"}}).value("list").toArray();

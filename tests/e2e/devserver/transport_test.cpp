@@ -294,7 +294,7 @@ namespace {
 // The generated media (scripts/setup runs devserver/scripts/generate_media)
 // are what the catalogue's addresses point at.
 TEST_F(TransportTest, CatalogueAddressesPointAtGeneratedMedia) {
-    if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v3"))
+    if (!QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v4"))
         GTEST_SKIP() << "sample media not generated (run scripts/setup)";
     // Playable versions come only to a subscriber.
     const QJsonObject login =
