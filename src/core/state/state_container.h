@@ -62,4 +62,5 @@ inline constexpr int ticketList = 20;
 inline constexpr int watchHistoryList = 30;
 inline constexpr int watchHistoryQuery = 40;
 inline constexpr int notificationsList = 50;
+inline constexpr int playerSettings = 60;
 } // namespace AccountStateOrder
