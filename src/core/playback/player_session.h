@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/playback/media_engine_factory.h"
+#include "core/playback/player_media.h"
+#include "core/playback/player_route_arguments.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct PlayerPreferences;
+
+// One opened player: which episode or movie plays, in which version, from
+// where, and what the service hears about it. It owns the media engine and
+// replaces it on every reload; the player page draws it and forwards input.
+//
+// Everything is driven by the engine's own events: the start seek waits for
+// the file to be loaded, a reload supersedes an unfinished start (only the
+// newest engine acts), and a failure that the user would otherwise meet as a
+// black screen becomes `failureMessage`.
+class PlayerSession : public QObject {
+    Q_OBJECT
+public:
+    // Sends a position report; returns the response data.
+    using Reporter = std::function<QCoro::Task<nlohmann::ordered_json>(nlohmann::ordered_json body)>;
+
+    struct Options {
+        MediaEngineFactory engineFactory;
+        Reporter reporter;                        // default: POST "play_time" through the API client
+        std::function<void(const QString &postId)> afterReport; // default: refresh history and the title
+        std::chrono::milliseconds reportInterval{30000};
+        std::chrono::milliseconds firstFrameTimeout{20000};
+    };
+
+    PlayerSession(PlayerRouteArguments arguments, PlayerPreferences &preferences, Options options,
+                  QObject *parent = nullptr);
+    ~PlayerSession() override;
+
+    // Creates the engine and begins the first media start.
+    void start();
+    // Closing: one last report, timers stopped, the engine disposed.
+    void close();
+
+    MediaEngine *engine() const { return _engine.get(); }
+    const PlayerMedia &media() const { return _media; }
+    bool isSeries() const { return _media.isSeries(); }
+    EpisodePosition current() const { return _current; }
+    bool loading() const { return _loading; }
+    bool switching() const { return _switching; }
+    bool advancing() const { return _advancing; }
+    bool audioSwitching() const { return _audioSwitching; }
+    bool audioChosen() const { return _audioChosen; }
+    // The start seek has been made on the current engine: positions are real.
+    bool started() const { return _started; }
+    // Why nothing plays (in Persian), or empty.
+    QString failureMessage() const { return _failure; }
+    std::optional<qint64> pendingResumeMs() const { return _resumeMs; }
+
+    // Values for the controls.
+    QString titleLine() const;
+    QString loadingName() const;
+    QString cover() const { return _args.movieCover; }
+    QString postId() const { return _args.postID; }
+    bool hasNext() const;
+    bool hasPrevious() const;
+    QStringList offeredQualities() const { return _media.offeredQualities(_current); }
+    bool hasDub() const;
+    bool offersEnglish() const;
+    std::optional<PlayableVersion> currentVersion() const;
+    QString qualityText() const;
+    QString seasonName(int season) const;
+
+    // Side panels of a series.
+    bool seasonPanelOpen() const { return _seasonPanelOpen; }
+    bool episodePanelOpen() const { return _episodePanelOpen; }
+    int browsedSeason() const { return _browsedSeason; }
+    void openSeasonPanel();
+    void closeSeasonPanel();
+    void closeEpisodePanel();
+    void browseSeason(int season);
+
+    // Operations of the controls.
+    void playEpisode(int episode);
+    void nextEpisode();
+    void previousEpisode();
+    void changeQuality(const QString &quality);
+    QCoro::Task<void> changeAudio(QString label);
+    // Keeps the chosen quality when the current episode offers it, else picks
+    // the best offered one and reloads at the same position.
+    void qualityCheck();
+    // A new engine and a new media start (the retry of the loading screen).
+    void retry();
+
+    // The body of a position report at `positionMs`/`durationMs` for the
+    // current episode or movie.
+    nlohmann::ordered_json reportBody(qint64 positionMs, qint64 durationMs) const;
+    // Reports the position now (the report timer's tick).
+    void reportPosition();
+
+signals:
+    // Anything the view shows changed (loading, switching, panels, failure, episode).
+    void changed();
+    // A new engine replaced the previous one (the view rebinds its surface).
+    void engineChanged(MediaEngine *engine);
+    // The captions belong to another version now: reload them.
+    void captionsReloadRequested();
+    // A report was accepted by the service.
+    void reported(const nlohmann::ordered_json &body);
+
+private:
+    void createEngine();
+    void disposeEngine();
+    void reload();
+    void mediaStart();
+    void versionStart(const QString &video);
+    void beginPlayback(quint64 generation);
+    void onFileLoaded(quint64 generation);
+    void onEndFile(quint64 generation, MediaEndReason reason, const QString &error);
+    void onFirstFrameTimeout(quint64 generation);
+    void endOfEpisode();
+    void moveTo(EpisodePosition position);
+    void captureResumePoint();
+    void setFailure(const QString &message);
+    QCoro::Task<void> sendReport(nlohmann::ordered_json body);
+    // Sends what the current engine has reached, before it is replaced.
+    void reportBeforeLeaving();
+
+    PlayerRouteArguments _args;
+    PlayerPreferences &_prefs;
+    Options _options;
+    PlayerMedia _media;
+    EpisodePosition _current;
+    std::unique_ptr<MediaEngine> _engine;
+    quint64 _generation = 0;
+    QTimer _reportTimer;
+    QTimer _firstFrameTimer;
+
+    bool _loading = true;
+    bool _switching = false;
+    bool _advancing = false;
+    bool _audioSwitching = false;
+    bool _audioChosen = false;
+    bool _started = false;
+    bool _closed = false;
+    QString _failure;
+    QString _openedQuality; // the quality the current engine was opened with; null when nothing plays
+    std::optional<qint64> _resumeMs;
+    qint64 _startMs = 0; // where the current engine was asked to begin
+    bool _resumePlaying = true;
+    bool _seasonPanelOpen = false;
+    bool _episodePanelOpen = false;
+    int _browsedSeason = 0;
+    QPointer<QObject> _alive;
+};

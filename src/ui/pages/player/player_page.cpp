@@ -1,0 +1,388 @@
+#include "ui/pages/player/player_page.h"
+
+#include "core/playback/caption_controller.h"
+#include "core/playback/player_preferences.h"
+#include "core/repositories/player_settings/player_settings_apply.h"
+#include "core/repositories/player_settings/player_settings_data_provider.h"
+#include "core/state/busy_indicator.h"
+#include "media/media_backend.h"
+#include "ui/controls/svg_icon.h"
+#include "ui/navigation/route_navigator.h"
+#include "ui/pages/player/controls_overlay.h"
+#include "ui/pages/player/custom_closed_caption.h"
+#include "ui/pages/player/season_panels.h"
+#include "core/playback/player_controls_rules.h"
+#include "platform/os/window_service.h"
+#include "ui/pages/player/player_loading_screen.h"
+#include "ui/pages/player_settings/global_settings_page.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+std::optional<PlayerPage::Testing> &testing() {
+    static std::optional<PlayerPage::Testing> options;
+    return options;
+}
+
+PlayerSession::Options sessionOptions() {
+    PlayerSession::Options options;
+    if (testing()) {
+        options.engineFactory = testing()->engineFactory;
+        options.reporter = testing()->reporter;
+        options.reportInterval = testing()->reportInterval;
+        options.firstFrameTimeout = testing()->firstFrameTimeout;
+    }
+    if (!options.engineFactory)
+        options.engineFactory = MediaBackend::engineFactory();
+    return options;
+}
+
+} // namespace
+
+void PlayerPage::setTestingOptions(const Testing &options) { testing() = options; }
+void PlayerPage::resetTestingOptions() { testing().reset(); }
+
+PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
+    : QWidget(parent),
+      _session(new PlayerSession(std::move(arguments), playerPreferences(), sessionOptions(), this)),
+      _captions(nullptr), _loading(nullptr), _captionView(nullptr) {
+    setObjectName(QStringLiteral("playerPage"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#playerPage { background: black; }"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    PlayerPreferences &prefs = playerPreferences();
+
+    _captions = new CaptionController(prefs, this);
+    _captions->setPositionSource([session = _session] {
+        MediaEngine *engine = session->engine();
+        return engine ? engine->position() : qint64(0);
+    });
+    _captionView = new CustomClosedCaption(prefs, this);
+    _captionView->hide();
+
+    _loading = new PlayerLoadingScreen(this);
+    _loading->setCover(_session->cover());
+    _loading->setName(_session->loadingName());
+    connect(_loading, &PlayerLoadingScreen::backRequested, this, &PlayerPage::closePlayer);
+    connect(_loading, &PlayerLoadingScreen::retryRequested, this, [this] { _session->retry(); });
+    connect(_loading, &PlayerLoadingScreen::playRequested, this, &PlayerPage::playPressed);
+
+    connect(_session, &PlayerSession::engineChanged, this, &PlayerPage::bindEngine);
+    connect(_session, &PlayerSession::changed, this, &PlayerPage::refresh);
+    connect(_session, &PlayerSession::captionsReloadRequested, this, [this] {
+        updateCaptionSources();
+        _captions->reload();
+    });
+    connect(_captions, &CaptionController::lineChanged, this, &PlayerPage::updateCaptionView);
+
+    // Caption cells: the language choice reloads the files, the look redraws the line.
+    for (StateNotifier *cell : {prefs.selectedSubtitleTypeProvider.notifier(),
+                                prefs.selectedSubtitleEnglishPersian.notifier()})
+        connect(cell, &StateNotifier::changed, this, [this] {
+            updateCaptionSources();
+            _captions->reload();
+            updateCaptionView();
+        });
+    for (StateNotifier *cell : {prefs.selectedSubtitleSizeProvider.notifier(), prefs.selectedSubtitleColorProvider.notifier(),
+                                prefs.selectedSubtitleBackgroundColorProvider.notifier(),
+                                prefs.selectedSubtitlePosition.notifier(), prefs.showControlsProvider.notifier()})
+        connect(cell, &StateNotifier::changed, this, &PlayerPage::updateCaptionView);
+    connect(prefs.showSettingsOverlay.notifier(), &StateNotifier::changed, this,
+            [this] { showSettingsPanel(playerPreferences().showSettingsOverlay.value()); });
+    connect(prefs.videoFitProvider.notifier(), &StateNotifier::changed, this, [this] {
+        if (_surface)
+            MediaBackend::setFit(_surface, playerPreferences().videoFitProvider.value());
+    });
+
+    _cursorTimer.setSingleShot(true);
+    _cursorTimer.setInterval(testing() ? testing()->cursorHide : std::chrono::milliseconds(1000));
+    connect(&_cursorTimer, &QTimer::timeout, this, [this] {
+        _cursorVisible = false;
+        setCursor(Qt::BlankCursor);
+    });
+    _cursorTimer.start();
+
+    // The preferences are read once per player; the first media start does
+    // not wait for them.
+    Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
+    _preferencesWatch = preferences.watch();
+    connect(preferences.notifier(), &StateNotifier::changed, this, &PlayerPage::preferencesChanged);
+
+    _session->start();
+    preferencesChanged();
+    showSettingsPanel(prefs.showSettingsOverlay.value());
+    refresh();
+}
+
+PlayerPage::~PlayerPage() {
+    // The picture goes before its engine.
+    delete _surface.data();
+    _session->close();
+}
+
+void PlayerPage::closePlayer() {
+    if (_closed)
+        return;
+    _closed = true;
+    playerPreferences().showSettingsOverlay.set(false);
+    delete _surface.data();
+    _session->close();
+    _captions->stop();
+    if (RouteNavigator *navigator = RouteNavigator::of(this))
+        navigator->pop();
+}
+
+void PlayerPage::bindEngine(MediaEngine *engine) {
+    delete _surface.data();
+    if (!engine)
+        return;
+    _surface = MediaBackend::createSurface(engine, this);
+    _surface->setObjectName(QStringLiteral("playerSurface"));
+    _surface->setMouseTracking(true);
+    _surface->installEventFilter(this);
+    MediaBackend::setFit(_surface, playerPreferences().videoFitProvider.value());
+    _surface->lower();
+    _surface->show();
+    layoutChildren();
+    connect(engine, &MediaEngine::firstFrame, this, &PlayerPage::refresh);
+    rebuildControls();
+}
+
+// The controls belong to one engine: a reload builds them anew with the
+// values of the episode and version now playing.
+void PlayerPage::rebuildControls() {
+    delete _controls.data();
+    MediaEngine *engine = _session->engine();
+    if (!engine)
+        return;
+    ControlsOverlay::Values values;
+    values.title = _session->titleLine();
+    values.isSeries = _session->isSeries();
+    values.hasNext = _session->hasNext();
+    values.hasPrevious = _session->hasPrevious();
+    values.hasDub = _session->hasDub();
+    values.qualities = _session->offeredQualities();
+    ControlsOverlay::Actions actions;
+    actions.onBack = [this] { closePlayer(); };
+    actions.onSettings = [] {
+        StateCell<bool> &cell = playerPreferences().showSettingsOverlay;
+        cell.set(!cell.value());
+    };
+    actions.onNext = [this] { _session->nextEpisode(); };
+    actions.onPrevious = [this] { _session->previousEpisode(); };
+    actions.onSeasonList = [this] { _session->openSeasonPanel(); };
+    actions.onQuality = [this](const QString &quality) { _session->changeQuality(quality); };
+    actions.onAudio = [this](const QString &label) { _session->changeAudio(label); };
+    _controls = new ControlsOverlay(engine, values, actions, this);
+    _controls->installEventFilter(this);
+    _controls->show();
+    layoutChildren();
+    stackChildren();
+}
+
+void PlayerPage::refreshSidePanel() {
+    const bool seasons = _session->seasonPanelOpen();
+    const bool episodes = _session->episodePanelOpen();
+    const SeasonPanel::Kind wanted = episodes ? SeasonPanel::Kind::Episodes : SeasonPanel::Kind::Seasons;
+    if (!_session->isSeries() || (!seasons && !episodes)) {
+        delete _sidePanel.data();
+        return;
+    }
+    if (_sidePanel && _sidePanel->kind() == wanted && (!episodes || _sidePanelSeason == _session->browsedSeason()))
+        return;
+    delete _sidePanel.data();
+    _sidePanel = new SeasonPanel(wanted, _session, this);
+    _sidePanelSeason = _session->browsedSeason();
+    _sidePanel->show();
+    layoutChildren();
+    stackChildren();
+}
+
+// Bottom to top: the picture, the caption line, the controls, the side
+// panels, the settings panel and, while it is shown, the loading screen.
+void PlayerPage::stackChildren() {
+    if (_surface)
+        _surface->lower();
+    for (QWidget *widget : {static_cast<QWidget *>(_captionView), static_cast<QWidget *>(_controls.data()),
+                            static_cast<QWidget *>(_sidePanel.data()), static_cast<QWidget *>(_settingsPanel.data()),
+                            static_cast<QWidget *>(_loading)})
+        if (widget)
+            widget->raise();
+}
+
+void PlayerPage::preferencesChanged() {
+    Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
+    if (preferences.state() == LoadState::Ready && preferences.value())
+        applyPreferencesOnce(*preferences.value());
+    refresh();
+}
+
+void PlayerPage::applyPreferencesOnce(const PlayerSettingsDataModel &record) {
+    if (_preferencesApplied)
+        return;
+    _preferencesApplied = true;
+    // After this turn's drawing, as its own step.
+    QTimer::singleShot(0, this, [this, record] {
+        applyForPlayer(record, _session->offeredQualities(), playerPreferences());
+        _session->qualityCheck();
+        _preferencesDone = true;
+    });
+}
+
+void PlayerPage::playPressed() {
+    BusyIndicator::instance().show();
+    // The preferences failed before: ask again along with the new start.
+    Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
+    if (preferences.state() == LoadState::Failed)
+        preferences.invalidate();
+    _session->retry();
+}
+
+GlobalSettingsPage *PlayerPage::settingsPanel() const { return _settingsPanel; }
+ControlsOverlay *PlayerPage::controls() const { return _controls; }
+SeasonPanel *PlayerPage::sidePanel() const { return _sidePanel; }
+QWidget *PlayerPage::surface() const { return _surface; }
+
+bool PlayerPage::showsLoadingScreen() const { return _loading->isVisible(); }
+
+void PlayerPage::refresh() {
+    const Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
+    MediaEngine *engine = _session->engine();
+    bool loadingScreen = true;
+    if (!_session->failureMessage().isEmpty())
+        _loading->setMode(PlayerLoadingScreen::Mode::Failure, _session->failureMessage());
+    else if (preferences.state() == LoadState::Loading)
+        _loading->setMode(PlayerLoadingScreen::Mode::Loading);
+    else if (preferences.state() == LoadState::Failed)
+        _loading->setMode(PlayerLoadingScreen::Mode::PlayButton);
+    else if (_session->loading() || _session->switching() || !engine || !engine->hasFirstFrame())
+        _loading->setMode(PlayerLoadingScreen::Mode::Loading);
+    else
+        loadingScreen = false;
+    _loading->setVisible(loadingScreen);
+    refreshSidePanel();
+    stackChildren();
+    updateCaptionView();
+}
+
+void PlayerPage::updateCaptionSources() {
+    const std::optional<PlayableVersion> version = _session->currentVersion();
+    CaptionSources sources;
+    if (version) {
+        sources.english = version->english;
+        sources.persian = version->persian;
+        sources.dub = version->dubSubtitle;
+    }
+    _captions->setSources(sources);
+}
+
+void PlayerPage::updateCaptionView() {
+    const QString line = _captions->line();
+    const bool shown = !line.isEmpty() && !_loading->isVisible();
+    _captionView->setLine(line);
+    _captionView->setVisible(shown);
+    if (shown)
+        _captionView->placeIn(rect(), playerPreferences().showControlsProvider.value());
+}
+
+void PlayerPage::showSettingsPanel(bool shown) {
+    if (!shown) {
+        delete _settingsPanel.data();
+        return;
+    }
+    if (!_settingsPanel) {
+        _settingsPanel = new GlobalSettingsPage(true, _session->offersEnglish(), this);
+        _settingsPanel->show();
+    }
+    layoutChildren();
+    stackChildren();
+}
+
+void PlayerPage::layoutChildren() {
+    if (_surface)
+        _surface->setGeometry(rect());
+    _loading->setGeometry(rect());
+    if (_controls)
+        _controls->setGeometry(rect());
+    if (_sidePanel)
+        _sidePanel->setGeometry(width() - 360, 70, 340, std::max(200, height() - 190));
+    if (_settingsPanel) {
+        const int width = int(this->width() * 0.4);
+        const int height = std::min(_settingsPanel->sizeHint().height(), this->height() - 40);
+        _settingsPanel->setGeometry(this->width() - width, this->height() - height, width, height);
+    }
+    updateCaptionView();
+}
+
+void PlayerPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void PlayerPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    setFocus();
+}
+
+void PlayerPage::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        closePlayer();
+        return;
+    }
+    MediaEngine *engine = _session->engine();
+    if (!engine || showsLoadingScreen()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    PlayerControlsRules::EngineState state;
+    state.positionMs = engine->position();
+    state.durationMs = engine->duration();
+    state.volume = engine->volume();
+    state.playing = engine->playing();
+    state.completed = engine->completed();
+    const PlayerControlsRules::KeyAction action = PlayerControlsRules::keyAction(event->key(), state);
+    using Kind = PlayerControlsRules::KeyAction::Kind;
+    switch (action.kind) {
+    case Kind::Seek:
+        engine->seek(action.positionMs);
+        break;
+    case Kind::Play:
+        engine->play();
+        break;
+    case Kind::Pause:
+        engine->pause();
+        break;
+    case Kind::ToggleFullScreen:
+        WindowService::instance().setFullScreen(!WindowService::instance().isFullScreen());
+        break;
+    case Kind::Volume:
+        engine->setVolume(action.volume);
+        break;
+    case Kind::None:
+        break;
+    }
+    if (!action.handled)
+        QWidget::keyPressEvent(event);
+}
+
+void PlayerPage::mouseMoveEvent(QMouseEvent *event) {
+    pointerMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool PlayerPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseMove)
+        pointerMoved();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerPage::pointerMoved() {
+    if (!_cursorVisible) {
+        _cursorVisible = true;
+        unsetCursor();
+    }
+    _cursorTimer.start();
+}

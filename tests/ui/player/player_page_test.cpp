@@ -1,0 +1,157 @@
+// The player page's rules with a scripted engine: what it shows while the
+// engine loads, fails or plays, its keys, controls and side panels.
+
+#include "player_fixture.h"
+#include "scripted_media_engine.h"
+#include "screen_test_helpers.h"
+#include "ui/pages/player/controls_overlay.h"
+#include "ui/pages/player/material_seek_bar.h"
+#include "ui/pages/player/player_loading_screen.h"
+#include "ui/pages/player/season_panels.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::waitUntil;
+
+namespace {
+
+class ScriptedPlayerTest : public PlayerPageFixture {
+protected:
+    void SetUp() override {
+        PlayerPageFixture::SetUp();
+        PlayerPage::Testing testing;
+        testing.engineFactory = engines.factory();
+        testing.reporter = [this](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
+            reports << body;
+            co_return nlohmann::ordered_json{{"stat", "ok"}};
+        };
+        testing.firstFrameTimeout = std::chrono::milliseconds(60000);
+        PlayerPage::setTestingOptions(testing);
+    }
+    ScriptedMediaEngine *playing() {
+        ScriptedMediaEngine *engine = engines.last();
+        engine->finishLoading(600000);
+        engine->renderFirstFrame();
+        return engine;
+    }
+    void press(int key) { QTest::keyClick(page.get(), Qt::Key(key)); }
+
+    ScriptedEngines engines;
+    QList<nlohmann::ordered_json> reports;
+};
+
+} // namespace
+
+TEST_F(ScriptedPlayerTest, LoadingScreenStaysUntilTheFirstFrame) {
+    open(movieArguments(QStringLiteral("1001")));
+    EXPECT_TRUE(page->showsLoadingScreen());
+    EXPECT_EQ(page->loadingScreen()->mode(), PlayerLoadingScreen::Mode::Loading);
+    ScriptedMediaEngine *engine = engines.last();
+    engine->finishLoading(840000);
+    EXPECT_EQ(engine->startMs, 754000) << "the account's recorded position";
+    EXPECT_TRUE(page->showsLoadingScreen()) << "loaded is not yet a picture";
+    engine->renderFirstFrame();
+    EXPECT_FALSE(page->showsLoadingScreen());
+    ASSERT_TRUE(page->controls());
+}
+
+TEST_F(ScriptedPlayerTest, AFailureShowsAMessageWithRetryAndBack) {
+    open(movieArguments(QStringLiteral("1001")));
+    engines.last()->failWith(QStringLiteral("loading failed"));
+    ASSERT_TRUE(page->showsLoadingScreen());
+    EXPECT_EQ(page->loadingScreen()->mode(), PlayerLoadingScreen::Mode::Failure);
+    EXPECT_FALSE(page->loadingScreen()->message().isEmpty());
+    EXPECT_TRUE(page->loadingScreen()->retryButton()->isVisible());
+    testsupport::saveShot(page.get(), QStringLiteral("player_failure"));
+
+    const std::size_t made = engines.made.size();
+    page->loadingScreen()->retryButton()->click();
+    EXPECT_EQ(engines.made.size(), made + 1);
+    EXPECT_EQ(page->loadingScreen()->mode(), PlayerLoadingScreen::Mode::Loading);
+
+    page->loadingScreen()->backButton()->click();
+    EXPECT_EQ(engines.alive(), 0) << "leaving disposes the engine";
+}
+
+TEST_F(ScriptedPlayerTest, KeysFollowTheTableAndNeverLeaveTheMedia) {
+    open(movieArguments(QStringLiteral("1021")));
+    ScriptedMediaEngine *engine = playing();
+    engine->setPosition(595000);
+    press(Qt::Key_Right); // 5 s before the end
+    EXPECT_TRUE(engine->seeks.isEmpty() || engine->seeks.last() != 605000);
+    engine->seeks.clear();
+    engine->setPosition(8000);
+    press(Qt::Key_Left);
+    EXPECT_TRUE(engine->seeks.isEmpty()) << "00:08 minus 10 s would count from the end";
+    press(Qt::Key_Right);
+    EXPECT_EQ(engine->seeks, (QList<qint64>{18000}));
+    ASSERT_TRUE(engine->playing());
+    press(Qt::Key_Space);
+    EXPECT_FALSE(engine->playing());
+    press(Qt::Key_Down);
+    EXPECT_EQ(engine->volume(), 90);
+}
+
+TEST_F(ScriptedPlayerTest, ControlsShowOnMovementAndHideAfterALaterOne) {
+    open(movieArguments(QStringLiteral("1021")));
+    playing();
+    ControlsOverlay *controls = page->controls();
+    ASSERT_TRUE(controls);
+    controls->setTimersForTesting(150, 150);
+    controls->showControls();
+    EXPECT_TRUE(controls->controlsShown());
+    EXPECT_FALSE(controls->hideTimerActive()) << "the first movement starts no hide timer";
+    controls->showControls();
+    EXPECT_TRUE(controls->hideTimerActive());
+    EXPECT_TRUE(waitUntil([&] { return !controls->controlsShown(); }, std::chrono::milliseconds(3000)));
+
+    // The forward button at the end asks for no position past it.
+    ScriptedMediaEngine *engine = engines.last();
+    engine->setPosition(595000);
+    controls->showControls();
+    controls->button(QStringLiteral("forward10"))->click();
+    EXPECT_EQ(engine->seeks.last(), 600000);
+    engine->setPosition(8700);
+    controls->button(QStringLiteral("backward10"))->click();
+    EXPECT_EQ(engine->seeks.last(), 0);
+    EXPECT_EQ(controls->positionText(), QStringLiteral("00:00"));
+    EXPECT_EQ(controls->durationText(), QStringLiteral("10:00"));
+}
+
+TEST_F(ScriptedPlayerTest, UnlockAreaPressedTwiceHidesTheUnlockButtonAtOnce) {
+    open(movieArguments(QStringLiteral("1021")));
+    playing();
+    ControlsOverlay *controls = page->controls();
+    controls->showControls();
+    controls->button(QStringLiteral("lock"))->click();
+    ASSERT_TRUE(controls->locked());
+    QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_TRUE(controls->unlockVisible());
+    QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(controls->unlockVisible());
+    QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(300, 300));
+    controls->button(QStringLiteral("unlock"))->click();
+    EXPECT_FALSE(controls->locked());
+    EXPECT_TRUE(controls->controlsShown());
+}
+
+TEST_F(ScriptedPlayerTest, SeasonPanelsChooseAnEpisodeOfAnotherSeason) {
+    open(seriesArguments(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2")));
+    playing();
+    page->controls()->showControls();
+    page->controls()->button(QStringLiteral("seasonList"))->click();
+    ASSERT_TRUE(page->sidePanel());
+    EXPECT_EQ(page->sidePanel()->kind(), SeasonPanel::Kind::Seasons);
+    // From the history the player gets the regular seasons.
+    EXPECT_EQ(page->sidePanel()->rowTexts(), (QStringList{"فصل 1", "فصل 2"}));
+    testsupport::saveShot(page.get(), QStringLiteral("player_season_panel"));
+    page->session()->browseSeason(1);
+    ASSERT_EQ(page->sidePanel()->kind(), SeasonPanel::Kind::Episodes);
+    EXPECT_EQ(page->sidePanel()->rowTexts(), (QStringList{"قسمت 1", "قسمت 2", "قسمت 3"}));
+    page->session()->playEpisode(2);
+    EXPECT_FALSE(page->sidePanel());
+    EXPECT_EQ(page->session()->current(), (EpisodePosition{1, 2}));
+    EXPECT_EQ(engines.alive(), 1);
+    EXPECT_TRUE(engines.last()->video.contains(QStringLiteral("/s2e3_"))) << engines.last()->video.toStdString();
+}

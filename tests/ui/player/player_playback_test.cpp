@@ -1,0 +1,80 @@
+// The player with the real engine (libmpv, audio off, software picture) on
+// the stand-in's generated media: resume, captions, reports, the dub.
+
+#include "player_fixture.h"
+#include "core/playback/caption_controller.h"
+#include "core/playback/media_engine.h"
+#include "ui/pages/player/player_loading_screen.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+using testsupport::waitUntil;
+
+namespace {
+
+class RealPlayerTest : public PlayerPageFixture {
+protected:
+    void SetUp() override {
+        PlayerPageFixture::SetUp();
+        qputenv("TARNIX_MPV_AO", "null");
+        PlayerPage::Testing testing;
+        testing.reportInterval = std::chrono::milliseconds(400);
+        PlayerPage::setTestingOptions(testing);
+    }
+    bool pictureShown() { return page && !page->showsLoadingScreen(); }
+};
+
+} // namespace
+
+TEST_F(RealPlayerTest, LongFilmResumesWhereTheAccountStoppedWithBothCaptionLines) {
+    playerPreferences().selectedSubtitleEnglishPersian.set(1);
+    open(movieArguments(QStringLiteral("1001")));
+    ASSERT_TRUE(waitUntil([&] { return pictureShown(); }, std::chrono::seconds(60)))
+        << page->session()->failureMessage().toStdString();
+    MediaEngine *engine = page->session()->engine();
+    ASSERT_TRUE(engine);
+    EXPECT_GE(engine->position(), 753000);
+    EXPECT_LE(engine->position(), 762000);
+
+    // Around 12:34 the stand-in's captions change every 2 s, in both languages.
+    ASSERT_TRUE(waitUntil([&] { return page->captions()->line().contains(QLatin1Char('\n')); },
+                          std::chrono::seconds(20)));
+    const QStringList lines = page->captions()->line().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << "Persian above";
+    EXPECT_FALSE(lines[1].contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << "English below";
+    testsupport::saveShot(page.get(), QStringLiteral("player_playing"));
+
+    // A report reaches the service: the title record then resumes from there.
+    ASSERT_TRUE(waitUntil([&] {
+        singleDataProvider().invalidate(QStringLiteral("1001"));
+        const SingleDataModel record = testsupport::await(readSingleData(QStringLiteral("1001")));
+        return record.playCurrent.value_or(0) > 754;
+    }, std::chrono::seconds(20)));
+}
+
+TEST_F(RealPlayerTest, ADubbedVersionWithoutPersianCaptionsStartsOnThePersianTrack) {
+    open(movieArguments(QStringLiteral("1022")));
+    EXPECT_EQ(playerPreferences().selectedAudioTypeProvider.value(), 0);
+    ASSERT_TRUE(waitUntil([&] { return pictureShown(); }, std::chrono::seconds(60)));
+    MediaEngine *engine = page->session()->engine();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AudioTrack &track : engine->audioTracks())
+            if (track.selected)
+                return !track.externalUrl.isEmpty();
+        return false;
+    }, std::chrono::seconds(20))) << "the dub is the current track";
+}
+
+TEST_F(RealPlayerTest, AnAddressThatCannotBePlayedSaysSoWithRetryAndBack) {
+    QVariantMap arguments = movieArguments(QStringLiteral("1021"));
+    SingleDataModel record = arguments.value(QStringLiteral("movieData")).value<SingleDataModel>();
+    for (PlayOnlineMovie &version : record.playOnlineMovies)
+        version.link = server->mainAddress() + QStringLiteral("media/titles/no-such-film.mp4");
+    arguments.insert(QStringLiteral("movieData"), QVariant::fromValue(record));
+    open(arguments);
+    ASSERT_TRUE(waitUntil([&] { return !page->session()->failureMessage().isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(page->showsLoadingScreen());
+}
