@@ -84,12 +84,13 @@ TEST(SeenNotifierTest, SignedOutFailsBeforeAnyRequestAndDeleteToo) {
     ASSERT_TRUE(waitUntil([&] { return list.state() == LoadState::Failed; }));
     EXPECT_EQ(list.errorMessage(), "JWT token does not exist or is invalid.");
     EXPECT_TRUE(fake.requests.empty());
-    testsupport::await(list.deleteItem("a", "1"));
+    const SeenDeletion outcome = testsupport::await(list.deleteItem("a", "1"));
     EXPECT_TRUE(fake.removed.isEmpty());
-    EXPECT_EQ(list.state(), LoadState::Failed);
+    EXPECT_FALSE(outcome.removed);
+    EXPECT_EQ(failureMessage(outcome.error), "JWT token does not exist or is invalid.");
 }
 
-TEST(SeenNotifierTest, DeleteRemovesEveryEntryOfTheTitleOrFailsTheList) {
+TEST(SeenNotifierTest, DeleteRemovesEveryEntryOfTheTitleOrKeepsTheList) {
     Fake fake;
     std::vector<ListElement> first;
     for (int i = 0; i < 20; ++i)
@@ -103,18 +104,21 @@ TEST(SeenNotifierTest, DeleteRemovesEveryEntryOfTheTitleOrFailsTheList) {
 
     int changes = 0;
     QObject::connect(list.notifier(), &StateNotifier::changed, [&] { ++changes; });
-    testsupport::await(list.deleteItem("5", "7"));
+    EXPECT_TRUE(testsupport::await(list.deleteItem("5", "7")).removed);
     EXPECT_EQ(fake.removed, QStringList{"5"});
     EXPECT_EQ(list.items().size(), 18u) << "both entries of the title leave the list";
     EXPECT_EQ(list.state(), LoadState::Ready);
     EXPECT_GE(changes, 1);
 
+    // A refusal leaves the list as it was and says why.
     fake.removeAnswer = {{"stat", "error"}, {"error_message", "x"}};
-    testsupport::await(list.deleteItem("0", "100"));
-    EXPECT_EQ(list.state(), LoadState::Failed);
-    EXPECT_EQ(list.errorMessage(), "Failed to delete item");
+    const SeenDeletion refused = testsupport::await(list.deleteItem("0", "100"));
+    EXPECT_FALSE(refused.removed);
+    EXPECT_EQ(refused.refusal, "x");
+    EXPECT_EQ(list.state(), LoadState::Ready);
+    EXPECT_EQ(list.items().size(), 18u);
 
-    // The next fetch that succeeds brings the list back, without the deleted title.
+    // Later pages come without the deleted title.
     testsupport::await(list.nextPage());
     EXPECT_EQ(list.state(), LoadState::Ready);
     EXPECT_EQ(list.items().size(), 19u);

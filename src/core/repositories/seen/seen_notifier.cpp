@@ -66,21 +66,14 @@ SeenNotifier::SeenNotifier(QString key, SeenList::PageFetcher fetcher, Remover r
                     : apiPageFetcher<ListElement, SeenTotals>(QString::fromLatin1(EndPoints::userView),
                                                               QStringLiteral("Failed to load seen data"), &parsePage)),
       _notifier(std::make_unique<StateNotifier>()) {
-    _relay = QObject::connect(_list.notifier(), &StateNotifier::changed, _notifier.get(), [this] {
-        // A fetch that ends well brings a failed delete back to the list.
-        if (!_list.busy() && _list.state() == LoadState::Ready)
-            _deleteFailed = false;
-        _sync();
-    });
+    _relay = QObject::connect(_list.notifier(), &StateNotifier::changed, _notifier.get(), [this] { _sync(); });
 }
 
 SeenNotifier::~SeenNotifier() { QObject::disconnect(_relay); }
 
-LoadState SeenNotifier::state() const { return _deleteFailed ? LoadState::Failed : _list.state(); }
+LoadState SeenNotifier::state() const { return _list.state(); }
 
-QString SeenNotifier::errorMessage() const {
-    return _deleteFailed ? QStringLiteral("Failed to delete item") : _list.errorMessage();
-}
+QString SeenNotifier::errorMessage() const { return _list.errorMessage(); }
 
 void SeenNotifier::_sync() {
     _items.clear();
@@ -91,32 +84,32 @@ void SeenNotifier::_sync() {
     _notifier->notify();
 }
 
-QCoro::Task<void> SeenNotifier::deleteItem(QString playId, QString id) {
+QCoro::Task<SeenDeletion> SeenNotifier::deleteItem(QString playId, QString id) {
     QPointer<StateNotifier> alive = _notifier.get();
     BusyIndicator::instance().show();
     _deleting = true;
-    bool removed = false;
+    SeenDeletion outcome;
     try {
         SignedIn signedIn = _signedIn;
         if (!co_await signedIn())
             throw QueryFailure(QStringLiteral("JWT token does not exist or is invalid."));
         Remover remover = _remover;
         const nlohmann::ordered_json data = co_await remover(playId);
-        removed = data.is_object() && data.contains("stat") && data["stat"] == "ok";
-    } catch (const std::exception &e) {
-        qDebug().noquote() << "An error occurred: " + QString::fromUtf8(e.what());
+        outcome.removed = data.is_object() && data.contains("stat") && data["stat"] == "ok";
+        if (!outcome.removed && data.is_object() && data.contains("error_message") && data["error_message"].is_string())
+            outcome.refusal = QString::fromStdString(data["error_message"].get<std::string>());
+    } catch (...) {
+        outcome.error = std::current_exception();
+        qDebug().noquote() << "An error occurred: " + failureMessage(outcome.error);
     }
     BusyIndicator::instance().dismiss();
     if (!alive) // the list was dropped meanwhile
-        co_return;
+        co_return SeenDeletion(outcome);
     _deleting = false;
-    if (removed) {
+    if (outcome.removed)
         _removedTitles.insert(id);
-        _deleteFailed = false;
-    } else {
-        _deleteFailed = true;
-    }
     _sync();
+    co_return SeenDeletion(outcome);
 }
 
 SeenNotifierFamily::SeenNotifierFamily(StateContainer &container)

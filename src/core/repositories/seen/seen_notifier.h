@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,13 @@ struct SeenTotals {
 };
 
 using SeenList = ListController<ListElement, SeenTotals>;
+
+// What came of deleting a watch-history entry.
+struct SeenDeletion {
+    bool removed = false;
+    QString refusal;          // the service's "error_message" when it refused
+    std::exception_ptr error; // a failure before or during the request (signed out included)
+};
 
 // The watch-history list of one filter key: the paged list ("user_view", 20
 // a page, appended, stopping at a short page, no busy overlay, signed-in
@@ -48,6 +56,8 @@ public:
     std::optional<qint64> totalpage() const { return _list.record().totals.totalpage; }
     int page() const { return _list.page(); }
     bool busy() const { return _list.busy() || _deleting; }
+    // A page is being fetched (a deletion does not count).
+    bool fetching() const { return _list.busy(); }
     bool hasMore() const { return _list.hasMore(); }
     // Publishes every change of the list or of a deletion.
     StateNotifier *notifier() const { return _notifier.get(); }
@@ -57,9 +67,10 @@ public:
     QCoro::Task<void> nextPage() { return _list.nextPage(); }
 
     // Deletes the entry `playId` at the service; on "ok" every entry of the
-    // title `id` leaves the list, otherwise the list fails with
-    // "Failed to delete item" until a later fetch succeeds.
-    QCoro::Task<void> deleteItem(QString playId, QString id);
+    // title `id` leaves the list. Otherwise the list stays as it was (a
+    // refusal must not hide the history the user is looking at) and the
+    // outcome tells the caller why.
+    QCoro::Task<SeenDeletion> deleteItem(QString playId, QString id);
 
 private:
     void _sync();
@@ -73,7 +84,6 @@ private:
     QSet<QString> _removedTitles;
     std::vector<ListElement> _items;
     bool _deleting = false;
-    bool _deleteFailed = false;
 };
 
 // The watch-history lists, one per list key, created on first use (fetching

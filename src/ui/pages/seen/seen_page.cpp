@@ -1,0 +1,365 @@
+#include "ui/pages/seen/seen_page.h"
+
+#include "core/repositories/single/single_data_provider.h"
+#include "core/state/busy_indicator.h"
+#include "ui/controls/slim_scroll_area.h"
+#include "ui/controls/svg_icon.h"
+#include "ui/feedback/dialog_answer.h"
+#include "ui/feedback/loading_mixin.h"
+#include "ui/feedback/snack_mixin.h"
+#include "ui/pages/home/home_links.h"
+#include "ui/pages/seen/seen_entry_tile.h"
+#include "ui/pages/seen/seen_filter_sheet.h"
+#include "ui/pages/seen/seen_page_rules.h"
+#include "ui/style/style_constants.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTransform>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kEndDistance = 100;
+
+// The small circle that turns below the grid while the next page loads.
+class PageSpinner : public QWidget {
+public:
+    explicit PageSpinner(QWidget *parent) : QWidget(parent), _spin(new QVariantAnimation(this)) {
+        setObjectName(QStringLiteral("nextPageProgress"));
+        setFixedHeight(60);
+        _spin->setStartValue(0.0);
+        _spin->setEndValue(360.0);
+        _spin->setDuration(900);
+        _spin->setLoopCount(-1);
+        connect(_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { _spin->start(); }
+    void hideEvent(QHideEvent *) override { _spin->stop(); }
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(StyleConstants::pink(), 3);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        const QRectF box(width() / 2.0 - 12, height() / 2.0 - 12, 24, 24);
+        p.drawArc(box, -qRound(_spin->currentValue().toReal() * 16), 270 * 16);
+    }
+
+private:
+    QVariantAnimation *_spin;
+};
+
+struct Fetched {
+    std::optional<SingleDataModel> record;
+    std::exception_ptr error;
+};
+
+QCoro::Task<Fetched> readRecord(QString id) {
+    Fetched out;
+    try {
+        out.record = co_await readSingleData(id);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return Fetched(out);
+}
+
+QPixmap chevronDown() {
+    const QPixmap left =
+        SvgIcon::pixmap(QStringLiteral("assets/images/chevron-left.svg"), QSize(18, 18), 2.0);
+    QPixmap down = left.transformed(QTransform().rotate(-90), Qt::SmoothTransformation);
+    down.setDevicePixelRatio(2.0);
+    return down;
+}
+
+QDialog *deleteDialog(QWidget *window) {
+    auto *dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("deleteConfirmation"));
+    dialog->setStyleSheet(QStringLiteral("QDialog { background: #1B2129; }"));
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    auto *question = new QLabel(SeenPageRules::deleteQuestion(), dialog);
+    question->setTextFormat(Qt::PlainText);
+    StyleConstants::textTitleNormal().applyTo(question);
+    column->addWidget(question);
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), dialog);
+    auto *confirm = new QPushButton(QStringLiteral("تایید"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    for (QPushButton *b : {cancel, confirm}) {
+        b->setFont(StyleConstants::textSubTitleBold().font);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+    }
+    confirm->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: #FF437E; border-radius: 8px; padding: 6px 18px; }"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid #3F3F3F; "
+                       "border-radius: 8px; padding: 6px 18px; }"));
+    buttons->addStretch(1);
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+} // namespace
+
+SeenPage::SeenPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SeenPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 8, 24, 16);
+    column->setSpacing(16);
+
+    auto *bar = new QHBoxLayout();
+    auto *title = new QLabel(QStringLiteral("مشاهده ها"), this);
+    title->setObjectName(QStringLiteral("appBarTitle"));
+    StyleConstants::textSemiHeader().applyTo(title);
+    bar->addWidget(title);
+    bar->addStretch(1);
+    _filterButton = new QPushButton(QStringLiteral("نوع"), this);
+    _filterButton->setObjectName(QStringLiteral("filterButton"));
+    // The chevron follows the word in reading order, so it sits at the word's left.
+    _filterButton->setLayoutDirection(Qt::LeftToRight);
+    _filterButton->setIcon(QIcon(chevronDown()));
+    _filterButton->setIconSize(QSize(18, 18));
+    _filterButton->setFont(StyleConstants::textSubTitleBold().font);
+    _filterButton->setCursor(Qt::PointingHandCursor);
+    _filterButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #161D27; border: none; "
+                       "border-radius: 10px; padding: 8px 14px; }"));
+    connect(_filterButton, &QPushButton::clicked, this, [this] { openFilterSheet(); });
+    bar->addWidget(_filterButton);
+    column->addLayout(bar);
+
+    _stack = new QStackedWidget(this);
+    column->addWidget(_stack, 1);
+    _loading = LoadingMixin::entryLoading(_stack);
+    _stack->addWidget(_loading);
+    _empty = LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), _stack);
+    _stack->addWidget(_empty);
+
+    _scroll = makeSlimScrollArea(_stack);
+    _scroll->setObjectName(QStringLiteral("seenScroll"));
+    _gridHost = new QWidget(_scroll);
+    auto *gridColumn = new QVBoxLayout(_gridHost);
+    gridColumn->setContentsMargins(0, 0, 4, 0);
+    gridColumn->setSpacing(kGap);
+    _gridLayout = new QGridLayout();
+    _gridLayout->setSpacing(kGap);
+    gridColumn->addLayout(_gridLayout);
+    _nextPageProgress = new PageSpinner(_gridHost);
+    _nextPageProgress->hide();
+    gridColumn->addWidget(_nextPageProgress);
+    gridColumn->addStretch(1);
+    _scroll->setWidget(_gridHost);
+    _stack->addWidget(_scroll);
+
+    QScrollBar *scrollBar = _scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::valueChanged, this, &SeenPage::_checkEnd);
+    connect(scrollBar, &QScrollBar::rangeChanged, this, &SeenPage::_checkEnd);
+
+    _follow();
+}
+
+SeenPage::~SeenPage() {
+    _unfollow();
+}
+
+bool SeenPage::showsNextPageProgress() const {
+    return !_nextPageProgress->isHidden();
+}
+
+void SeenPage::_follow() {
+    _list = &seenNotifierProvider().obtain(SeenNotifier::filterKey(_filter));
+    _watch = _list->watch();
+    StateNotifier *notifier = _list->notifier();
+    _followed = notifier;
+    connect(notifier, &StateNotifier::changed, this, &SeenPage::_sync);
+    // A list invalidated elsewhere is replaced by a fresh one, which starts at page 1.
+    connect(notifier, &QObject::destroyed, this, [this, notifier] {
+        if (_followed != notifier)
+            return;
+        _followed = nullptr;
+        _list = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            if (!_list)
+                _follow();
+        });
+    });
+    _sync();
+}
+
+void SeenPage::_unfollow() {
+    if (_followed)
+        disconnect(_followed, nullptr, this, nullptr);
+    _followed = nullptr;
+    _list = nullptr;
+    _watch.release();
+}
+
+void SeenPage::setFilter(const QString &filter) {
+    _filter = filter;
+    _unfollow();
+    seenNotifierProvider().invalidate(SeenNotifier::filterKey(filter));
+    _follow();
+}
+
+SeenFilterSheet *SeenPage::openFilterSheet() {
+    QPointer<SeenPage> self = this;
+    auto *sheet = new SeenFilterSheet(window(), _filter, [self](const QString &filter) {
+        if (self)
+            self->setFilter(filter);
+    });
+    sheet->present();
+    return sheet;
+}
+
+void SeenPage::_sync() {
+    if (!_list)
+        return;
+    switch (_list->state()) {
+    case LoadState::Loading:
+        _content = Content::Loading;
+        _stack->setCurrentWidget(_loading);
+        return;
+    case LoadState::Failed:
+        _content = Content::Empty;
+        _stack->setCurrentWidget(_empty);
+        return;
+    case LoadState::Ready:
+        break;
+    }
+    const std::vector<ListElement> &items = _list->items();
+    _syncTiles(items);
+    _nextPageProgress->setVisible(_list->fetching() && !items.empty());
+    _content = items.empty() ? Content::Empty : Content::Entries;
+    _stack->setCurrentWidget(items.empty() ? _empty : static_cast<QWidget *>(_scroll));
+    // A first page that does not fill the screen cannot be scrolled: look again once it is laid out.
+    QTimer::singleShot(0, this, &SeenPage::_checkEnd);
+}
+
+void SeenPage::_syncTiles(const std::vector<ListElement> &items) {
+    // The list only grows at its end or loses entries, so walking both in
+    // order keeps every tile whose entry is still there and builds only the new ones.
+    QList<SeenEntryTile *> kept;
+    bool changed = false;
+    qsizetype next = 0;
+    for (const ListElement &item : items) {
+        while (next < _tiles.size() && !(_tiles.at(next)->entry() == item)) {
+            delete _tiles.at(next);
+            ++next;
+            changed = true;
+        }
+        if (next < _tiles.size()) {
+            kept.append(_tiles.at(next));
+            ++next;
+            continue;
+        }
+        auto *tile = new SeenEntryTile(item, _gridHost);
+        connect(tile, &SeenEntryTile::resumeRequested, this, &SeenPage::resume);
+        connect(tile, &SeenEntryTile::deleteRequested, this, &SeenPage::confirmDelete);
+        kept.append(tile);
+        changed = true;
+    }
+    for (; next < _tiles.size(); ++next) {
+        delete _tiles.at(next);
+        changed = true;
+    }
+    _tiles = kept;
+    if (changed)
+        _placeTiles(true);
+}
+
+void SeenPage::_placeTiles(bool force) {
+    const QWidget *top = window();
+    const int columns = qMax(1, StyleConstants::calculateItemsCount(top ? top->width() : width()));
+    if (!force && columns == _columns)
+        return;
+    const int previous = _columns;
+    _columns = columns;
+    while (QLayoutItem *item = _gridLayout->takeAt(0))
+        delete item; // the tiles stay; only their places are dropped
+    for (int c = 0; c < qMax(previous, columns); ++c)
+        _gridLayout->setColumnStretch(c, c < columns ? 1 : 0);
+    for (int i = 0; i < int(_tiles.size()); ++i) {
+        _gridLayout->addWidget(_tiles.at(i), i / columns, i % columns);
+        _tiles.at(i)->show();
+    }
+}
+
+void SeenPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    _placeTiles(false);
+}
+
+void SeenPage::_checkEnd() {
+    if (!_list || _content != Content::Entries || _list->fetching() || !_list->hasMore() ||
+        !_scroll->isVisible())
+        return;
+    const QScrollBar *bar = _scroll->verticalScrollBar();
+    if (bar->maximum() - bar->value() <= kEndDistance)
+        _list->nextPage();
+}
+
+void SeenPage::resume(const ListElement &entry) {
+    BusyIndicator::instance().show();
+    const QString id = entry.id.value_or(QString());
+    QCoro::connect(readRecord(id), this, [this, entry, id](Fetched fetched) {
+        BusyIndicator::instance().dismiss();
+        if (fetched.error) {
+            SnackMixin::showError(this, fetched.error);
+            return;
+        }
+        const SeenPageRules::Resume decision = SeenPageRules::resume(entry, *fetched.record);
+        if (decision.kind == SeenPageRules::Resume::Kind::NeedsSubscription) {
+            SnackMixin::showError(this, SeenPageRules::subscriptionMessage());
+            return;
+        }
+        HomeLinks::openTitle(id);
+        HomeLinks::openPlayer(decision.playerArguments);
+    });
+}
+
+void SeenPage::confirmDelete(const ListElement &entry) {
+    QDialog *dialog = deleteDialog(window());
+    QCoro::connect(askDialog(dialog, [] { return QStringLiteral("confirm"); }), this,
+                   [this, entry](std::optional<QString> answer) {
+                       if (answer)
+                           _delete(entry);
+                   });
+}
+
+void SeenPage::_delete(const ListElement &entry) {
+    if (!_list)
+        return;
+    QCoro::connect(_list->deleteItem(entry.playId.value_or(QString()), entry.id.value_or(QString())), this,
+                   [this](SeenDeletion outcome) {
+                       if (outcome.removed)
+                           return;
+                       // The entries stay on screen; the message says why they are still there.
+                       if (outcome.error)
+                           SnackMixin::showError(this, outcome.error);
+                       else
+                           SnackMixin::showError(this, outcome.refusal.isEmpty()
+                                                           ? QStringLiteral("Failed to delete item")
+                                                           : outcome.refusal);
+                   });
+}
