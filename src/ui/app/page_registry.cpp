@@ -12,13 +12,21 @@
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/landing/landing_page.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/player_settings/global_settings_page.h"
+#include "ui/pages/player/player_page.h"
+#include "ui/pages/trailer/video_trailer_page.h"
 #include "ui/pages/recovery/forgot_page.h"
+#include "ui/pages/seasons/season_chooser_page.h"
+#include "ui/pages/seen/seen_page.h"
 #include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/tickets_page.h"
 #include "ui/pages/splash/splash_page.h"
+#include "ui/app/starter_app.h"
+#include "ui/navigation/route_navigator.h"
+#include "core/playback/player_route_arguments.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
 
@@ -26,6 +34,17 @@ void registerPages() {
     RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
     RouteTable::setBuilder(Routes::splash, [](const RouteSettings &) { return new SplashPage; });
     RouteTable::setBuilder(Routes::landingPage, [](const RouteSettings &) { return new LandingPage; });
+    RouteTable::setBuilder(Routes::player, [](const RouteSettings &settings) {
+        return new PlayerPage(PlayerRouteArguments::fromMap(settings.arguments));
+    });
+    RouteTable::setBuilder(Routes::trailer, [](const RouteSettings &settings) {
+        return new VideoTrailerPage(TrailerRouteArguments::fromMap(settings.arguments));
+    });
+    // Continue-watching cards (and later the history) open the player on the root route stack.
+    HomeLinks::setPlayerOpener([](const QVariantMap &arguments) {
+        if (StarterApp *root = StarterApp::current())
+            root->navigator()->push(Routes::player, arguments);
+    });
     ScreensNotifier::setHomeFactory([] { return new NewHomePage; });
     ScreenRegistry::setBuilder(QStringLiteral("NewHomePage"), [](const NavigationTarget &) { return new NewHomePage; });
     ScreenRegistry::setBuilder(QStringLiteral("OnlinePage"), [](const NavigationTarget &) { return new OnlinePage; });
@@ -47,7 +66,14 @@ void registerPages() {
         if (shell)
             NotificationsPage::open(shell);
     });
+    ScreenRegistry::setBuilder(QStringLiteral("GlobalSettingsPage"),
+                               [](const NavigationTarget &) { return new GlobalSettingsPage; });
     ScreenRegistry::setBuilder(QStringLiteral("CollaborationInSalesPage"),
                                [](const NavigationTarget &) { return new CollaborationInSalesPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("SeasonChooserPage"), [](const NavigationTarget &target) {
+        return new SeasonChooserPage(target.searchParams.value(QStringLiteral("id")),
+                                     target.searchParams.value(QStringLiteral("mode")) == QLatin1String("playLast"));
+    });
+    ScreenRegistry::setBuilder(QStringLiteral("SeenPage"), [](const NavigationTarget &) { return new SeenPage; });
     registerTourStops();
 }

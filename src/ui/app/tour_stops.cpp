@@ -16,7 +16,15 @@
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/home/home_links.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/player/player_page.h"
+#include "ui/pages/trailer/video_trailer_page.h"
+#include "ui/pages/player/controls_overlay.h"
+#include "ui/pages/player_settings/global_settings_page.h"
+#include "core/playback/caption_controller.h"
+#include "core/playback/player_preferences.h"
 #include "ui/pages/recovery/forgot_page.h"
+#include "ui/pages/seasons/season_chooser_page.h"
+#include "ui/pages/seen/seen_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
@@ -31,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -44,6 +53,11 @@ RouteNavigator *rootNavigator() {
 bool onRoute(const QString &name) {
     RouteNavigator *navigator = rootNavigator();
     return navigator && navigator->currentName() == name;
+}
+
+PlayerPage *shownPlayer() {
+    RouteNavigator *navigator = rootNavigator();
+    return navigator ? qobject_cast<PlayerPage *>(navigator->currentScreen()) : nullptr;
 }
 
 QWidget *topScreen() {
@@ -69,8 +83,8 @@ QCoro::Task<void> signInForTour(QString username, QString password, QString capt
         }
         ApiBaseCore api = co_await ApiBaseCore::create();
         const std::vector<nlohmann::ordered_json> viewing{
-            {{"id", "1001"}, {"current", "1800"}, {"duration", "4000"}},
-            {{"id", "2001"}, {"current", "300"}, {"duration", "1500"}, {"s", "2"}, {"e", "3"}},
+            {{"id", "1001"}, {"current", "754"}, {"duration", "840"}},
+            {{"id", "2001"}, {"current", "40"}, {"duration", "60"}, {"s", "2"}, {"e", "3"}},
             {{"id", "1003"}, {"current", "60"}, {"duration", "6000"}},
         };
         for (const nlohmann::ordered_json &position : viewing)
@@ -229,6 +243,34 @@ void registerTourStops() {
                           QCoreApplication::sendEvent(row, &release);
                       },
                       [] { return qobject_cast<ChatPage *>(topScreen()) != nullptr; }, 10000});
+            tour.add({QStringLiteral("player-settings"),
+                      [] { ScreenRegistry::open(QStringLiteral("GlobalSettingsPage")); },
+                      [] {
+                          auto *settings = qobject_cast<GlobalSettingsPage *>(topScreen());
+                          return settings && !settings->isLoading();
+                      },
+                      10000});
+            // The sample series' season chooser, as its title page opens it, then the watch history.
+            tour.add({QStringLiteral("season-chooser"),
+                      [] {
+                          NavigationTarget target;
+                          target.identifier = QStringLiteral("SeasonChooserPage");
+                          target.searchParams = {{QStringLiteral("id"), QStringLiteral("2001")},
+                                                 {QStringLiteral("mode"), QStringLiteral("choose")}};
+                          ScreenRegistry::open(target);
+                      },
+                      [] {
+                          auto *chooser = qobject_cast<SeasonChooserPage *>(topScreen());
+                          return chooser && chooser->content() != SeasonChooserPage::Content::Loading &&
+                                 !chooser->isFadingIn();
+                      },
+                      10000, 1000});
+            tour.add({QStringLiteral("watch-history"), [] { ScreenRegistry::open(QStringLiteral("SeenPage")); },
+                      [] {
+                          auto *seen = qobject_cast<SeenPage *>(topScreen());
+                          return seen && seen->content() != SeenPage::Content::Loading;
+                      },
+                      10000, 1500});
             // A title page: the first of the newest films, opened as a tile does.
             tour.add({QStringLiteral("title-page"),
                       [] {
@@ -247,6 +289,64 @@ void registerTourStops() {
                               single->selectTab(1);
                       },
                       [] { return qobject_cast<SinglePage *>(topScreen()) != nullptr; }, 5000, 1500});
+            // The player, opened from the title page as a user does: its loading
+            // screen, a frame of the film where the account stopped with both
+            // caption lines, the controls, and the settings panel.
+            tour.add({QStringLiteral("player-loading"),
+                      [] {
+                          playerPreferences().selectedSubtitleEnglishPersian.set(1);
+                          if (auto *single = qobject_cast<SinglePage *>(topScreen()))
+                              if (QPushButton *play = single->action(QStringLiteral("تماشای آنلاین")))
+                                  play->click();
+                      },
+                      [] { return shownPlayer() != nullptr; }, 10000, 0});
+            tour.add({QStringLiteral("player"), nullptr,
+                      [] {
+                          PlayerPage *player = shownPlayer();
+                          return player && !player->showsLoadingScreen() &&
+                                 player->captions()->line().contains(QLatin1Char('\n'));
+                      },
+                      30000, 1000});
+            tour.add({QStringLiteral("player-controls"),
+                      [] {
+                          if (PlayerPage *player = shownPlayer(); player && player->controls())
+                              player->controls()->showControls();
+                      },
+                      [] { return shownPlayer() != nullptr; }, 5000, 800});
+            tour.add({QStringLiteral("player-settings-panel"),
+                      [] { playerPreferences().showSettingsOverlay.set(true); },
+                      [] {
+                          PlayerPage *player = shownPlayer();
+                          return player && player->settingsPanel();
+                      },
+                      5000, 800});
+            tour.add({QStringLiteral("title-page-after-player"),
+                      [] {
+                          playerPreferences().selectedSubtitleEnglishPersian.set(0);
+                          if (PlayerPage *player = shownPlayer())
+                              player->closePlayer();
+                      },
+                      [] { return onRoute(Routes::landingPage) && qobject_cast<SinglePage *>(topScreen()); }, 5000,
+                      1000});
+            tour.add({QStringLiteral("trailer"),
+                      [] {
+                          if (auto *single = qobject_cast<SinglePage *>(topScreen()))
+                              if (QPushButton *trailer = single->action(QStringLiteral("نمایش تریلر")))
+                                  trailer->click();
+                      },
+                      [] {
+                          RouteNavigator *navigator = rootNavigator();
+                          auto *trailer = navigator ? qobject_cast<VideoTrailerPage *>(navigator->currentScreen()) : nullptr;
+                          return trailer && !trailer->coverShown();
+                      },
+                      20000, 800});
+            tour.add({QStringLiteral("title-page-after-trailer"),
+                      [] {
+                          RouteNavigator *navigator = rootNavigator();
+                          if (auto *trailer = navigator ? qobject_cast<VideoTrailerPage *>(navigator->currentScreen()) : nullptr)
+                              trailer->closeTrailer();
+                      },
+                      [] { return onRoute(Routes::landingPage); }, 5000, 300});
         }
         tour.add({QStringLiteral("no-internet"),
                   [] {
