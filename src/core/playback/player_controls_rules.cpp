@@ -1,6 +1,8 @@
 #include "core/playback/player_controls_rules.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace PlayerControlsRules {
 
@@ -59,6 +61,55 @@ KeyAction keyAction(int key, const EngineState &state) {
             action.kind = KeyAction::Kind::Volume;
             action.volume = std::max(0, state.volume - 10);
         }
+        break;
+    default:
+        break;
+    }
+    return action;
+}
+
+char latinLetter(int key, quint32 nativeScanCode) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return char('A' + (key - Qt::Key_A));
+    // ISIRI 9147: the Persian letter on each Latin key.
+    static const std::pair<char16_t, char> persian[] = {
+        {u'ض', 'Q'}, {u'ص', 'W'}, {u'ث', 'E'}, {u'ق', 'R'}, {u'ف', 'T'}, {u'غ', 'Y'}, {u'ع', 'U'},
+        {u'ه', 'I'}, {u'خ', 'O'}, {u'ح', 'P'}, {u'ش', 'A'}, {u'س', 'S'}, {u'ی', 'D'}, {u'ب', 'F'},
+        {u'ل', 'G'}, {u'ا', 'H'}, {u'ت', 'J'}, {u'ن', 'K'}, {u'م', 'L'}, {u'ظ', 'Z'}, {u'ط', 'X'},
+        {u'ز', 'C'}, {u'ر', 'V'}, {u'ذ', 'B'}, {u'د', 'N'}, {u'پ', 'M'}};
+    for (const auto &[letter, latin] : persian)
+        if (key == int(letter))
+            return latin;
+    // X11 key codes of the letter rows (evdev + 8), for layouts not listed above.
+    static const char *const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const quint32 firstCode[] = {24, 38, 52};
+    for (int row = 0; row < 3; ++row) {
+        const quint32 length = quint32(std::strlen(rows[row]));
+        if (nativeScanCode >= firstCode[row] && nativeScanCode < firstCode[row] + length)
+            return rows[row][nativeScanCode - firstCode[row]];
+    }
+    return 0;
+}
+
+ExtraKey extraKeyAction(int key, quint32 nativeScanCode) {
+    ExtraKey action;
+    if (key == Qt::Key_Escape) {
+        action.kind = ExtraKey::Kind::Escape;
+        return action;
+    }
+    if (key == Qt::Key_F1 || key == Qt::Key_Question || key == 0x061F /* Persian question mark */) {
+        action.kind = ExtraKey::Kind::ShowKeys;
+        return action;
+    }
+    switch (latinLetter(key, nativeScanCode)) {
+    case 'F':
+        action.kind = ExtraKey::Kind::ToggleFullScreen;
+        break;
+    case 'M':
+        action.kind = ExtraKey::Kind::ToggleMute;
+        break;
+    case 'H':
+        action.kind = ExtraKey::Kind::ShowKeys;
         break;
     default:
         break;

@@ -33,6 +33,20 @@ struct KeyAction {
 // change the volume by 10 within 0..100.
 KeyAction keyAction(int key, const EngineState &state);
 
+// The Latin letter of a letter key, whatever the keyboard layout: Latin
+// letters as they are, the letters of the Persian standard layout (ISIRI
+// 9147) by the key they sit on, else the key's position (X11 key code).
+// 0 when the key is no letter.
+char latinLetter(int key, quint32 nativeScanCode);
+
+// Keys beyond the table: F full screen, M mute, H or F1 the sheet of keys,
+// Esc leaves full screen (and the player when not in full screen).
+struct ExtraKey {
+    enum class Kind { None, ToggleFullScreen, ToggleMute, ShowKeys, Escape };
+    Kind kind = Kind::None;
+};
+ExtraKey extraKeyAction(int key, quint32 nativeScanCode);
+
 // The ±10 s buttons: from the position cut to whole seconds, kept inside
 // 0..duration so a seek never counts from the end or runs past it.
 qint64 skipTarget(const EngineState &state, int deltaSeconds);

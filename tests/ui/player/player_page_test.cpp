@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 using testsupport::waitUntil;
 
@@ -154,4 +155,29 @@ TEST_F(ScriptedPlayerTest, SeasonPanelsChooseAnEpisodeOfAnotherSeason) {
     EXPECT_EQ(page->session()->current(), (EpisodePosition{1, 2}));
     EXPECT_EQ(engines.alive(), 1);
     EXPECT_TRUE(engines.last()->video.contains(QStringLiteral("/s2e3_"))) << engines.last()->video.toStdString();
+}
+
+TEST_F(ScriptedPlayerTest, PersianLayoutLettersAndTheWheelWork) {
+    open(movieArguments(QStringLiteral("1021")));
+    ScriptedMediaEngine *engine = playing();
+    // The events a Persian (ISIRI 9147) layout sends for M and H.
+    QKeyEvent mute(QEvent::KeyPress, 0x067E, Qt::NoModifier, 58, 0x067E, 0, QString(QChar(0x067E)));
+    QCoreApplication::sendEvent(page.get(), &mute);
+    EXPECT_EQ(engine->volume(), 0);
+    QCoreApplication::sendEvent(page.get(), &mute);
+    EXPECT_EQ(engine->volume(), 100);
+    QKeyEvent keys(QEvent::KeyPress, 0x0627, Qt::NoModifier, 43, 0x0627, 0, QString(QChar(0x0627)));
+    QCoreApplication::sendEvent(page.get(), &keys);
+    ASSERT_TRUE(page->keysSheet());
+    testsupport::saveShot(page.get(), QStringLiteral("player_keys"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(page->keysSheet()) << "Esc closes the sheet first";
+
+    QWheelEvent down(QPointF(400, 300), page->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -240),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(page.get(), &down);
+    EXPECT_EQ(engine->volume(), 90);
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(engines.alive(), 0) << "Esc outside full screen leaves the player";
 }

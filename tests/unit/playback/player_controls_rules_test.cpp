@@ -58,3 +58,27 @@ TEST(PlayerControlsRules, SkipButtonsStayInsideTheMedia) {
     EXPECT_EQ(skipTarget({30400, 60000}, 10), 40000);
     EXPECT_EQ(skipTarget({30400, 60000}, -10), 20000);
 }
+
+TEST(PlayerControlsRules, LetterKeysMatchTheirPlaceOnEveryLayout) {
+    using Extra = ExtraKey::Kind;
+    const struct {
+        int key;
+        quint32 scanCode;
+        Extra kind;
+    } cases[] = {
+        {Qt::Key_F, 41, Extra::ToggleFullScreen},
+        {0x0628 /* ب, Persian layout on F */, 41, Extra::ToggleFullScreen},
+        {0x0628, 0, Extra::ToggleFullScreen},            // no scan code: the letter alone
+        {0x067E /* پ on M */, 58, Extra::ToggleMute},
+        {Qt::Key_M, 0, Extra::ToggleMute},
+        {0x0627 /* ا on H */, 43, Extra::ShowKeys},
+        {0x061F /* ؟ */, 61, Extra::ShowKeys},
+        {Qt::Key_F1, 67, Extra::ShowKeys},
+        {0x05D3 /* another layout's letter on F */, 41, Extra::ToggleFullScreen},
+        {Qt::Key_Escape, 9, Extra::Escape},
+        {0x0634 /* ش on A */, 38, Extra::None},
+        {Qt::Key_Space, 65, Extra::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(extraKeyAction(c.key, c.scanCode).kind, c.kind) << std::hex << c.key;
+}

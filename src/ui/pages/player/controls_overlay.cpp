@@ -477,6 +477,17 @@ void ControlsOverlay::mousePressEvent(QMouseEvent *event) {
     QWidget::mousePressEvent(event);
 }
 
+void ControlsOverlay::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (_locked) {
+        pressLockedArea();
+        return;
+    }
+    // A double click on the picture (not on a control) toggles full screen.
+    WindowService::instance().setFullScreen(!WindowService::instance().isFullScreen());
+    refreshFullScreenIcon();
+    event->accept();
+}
+
 void ControlsOverlay::paintEvent(QPaintEvent *) {
     if (!_panel->isVisible())
         return;

@@ -13,10 +13,15 @@
 #include "ui/pages/player/season_panels.h"
 #include "core/playback/player_controls_rules.h"
 #include "platform/os/window_service.h"
+#include "ui/pages/player/player_keys_sheet.h"
 #include "ui/pages/player/player_loading_screen.h"
 #include "ui/pages/player_settings/global_settings_page.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <QWheelEvent>
 #include <QPushButton>
 
 namespace {
@@ -328,9 +333,27 @@ void PlayerPage::showEvent(QShowEvent *event) {
 }
 
 void PlayerPage::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape) {
-        closePlayer();
+    using Extra = PlayerControlsRules::ExtraKey::Kind;
+    switch (PlayerControlsRules::extraKeyAction(event->key(), event->nativeScanCode()).kind) {
+    case Extra::Escape:
+        if (_keysSheet)
+            toggleKeysSheet();
+        else if (WindowService::instance().isFullScreen())
+            WindowService::instance().setFullScreen(false);
+        else
+            closePlayer();
         return;
+    case Extra::ShowKeys:
+        toggleKeysSheet();
+        return;
+    case Extra::ToggleFullScreen:
+        WindowService::instance().setFullScreen(!WindowService::instance().isFullScreen());
+        return;
+    case Extra::ToggleMute:
+        toggleMute();
+        return;
+    case Extra::None:
+        break;
     }
     MediaEngine *engine = _session->engine();
     if (!engine || showsLoadingScreen()) {
@@ -366,6 +389,43 @@ void PlayerPage::keyPressEvent(QKeyEvent *event) {
     }
     if (!action.handled)
         QWidget::keyPressEvent(event);
+}
+
+void PlayerPage::toggleKeysSheet() {
+    if (_keysSheet) {
+        delete _keysSheet.data();
+        return;
+    }
+    _keysSheet = new PlayerKeysSheet(this);
+    _keysSheet->adjustSize();
+    _keysSheet->move((width() - _keysSheet->width()) / 2, (height() - _keysSheet->height()) / 2);
+    _keysSheet->show();
+    _keysSheet->raise();
+}
+
+QWidget *PlayerPage::keysSheet() const { return _keysSheet; }
+
+void PlayerPage::toggleMute() {
+    MediaEngine *engine = _session->engine();
+    if (!engine)
+        return;
+    if (engine->volume() > 0) {
+        _volumeBeforeMute = engine->volume();
+        engine->setVolume(0);
+    } else {
+        engine->setVolume(_volumeBeforeMute > 0 ? _volumeBeforeMute : 100);
+    }
+}
+
+void PlayerPage::wheelEvent(QWheelEvent *event) {
+    MediaEngine *engine = _session->engine();
+    const int steps = event->angleDelta().y() / 120;
+    if (!engine || steps == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    engine->setVolume(std::clamp(engine->volume() + steps * 5, 0, 100));
+    event->accept();
 }
 
 void PlayerPage::mouseMoveEvent(QMouseEvent *event) {

@@ -48,6 +48,7 @@ public:
     GlobalSettingsPage *settingsPanel() const;
     ControlsOverlay *controls() const;
     SeasonPanel *sidePanel() const;
+    QWidget *keysSheet() const;
     // Whether the loading screen (not the picture) is what the page shows.
     bool showsLoadingScreen() const;
     bool cursorVisible() const { return _cursorVisible; }
@@ -61,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -88,6 +90,10 @@ private:
     QPointer<ControlsOverlay> _controls;
     QPointer<SeasonPanel> _sidePanel;
     int _sidePanelSeason = -1;
+    QPointer<QWidget> _keysSheet;
+    int _volumeBeforeMute = 100;
+    void toggleKeysSheet();
+    void toggleMute();
     Query<PlayerSettingsDataModel>::Watch _preferencesWatch;
     bool _preferencesApplied = false;
     bool _preferencesDone = false;
