@@ -6,6 +6,8 @@
 #include "core/repositories/player_settings/player_settings_data_provider.h"
 #include "core/state/busy_indicator.h"
 #include "media/media_backend.h"
+#include "platform/media/mpris_player.h"
+#include "platform/media/screen_saver_inhibitor.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/pages/player/controls_overlay.h"
@@ -116,6 +118,7 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
     _preferencesWatch = preferences.watch();
     connect(preferences.notifier(), &StateNotifier::changed, this, &PlayerPage::preferencesChanged);
 
+    setUpMediaSession();
     _session->start();
     preferencesChanged();
     showSettingsPanel(prefs.showSettingsOverlay.value());
@@ -132,6 +135,7 @@ void PlayerPage::closePlayer() {
     if (_closed)
         return;
     _closed = true;
+    _screenSaver->setInhibited(false);
     playerPreferences().showSettingsOverlay.set(false);
     delete _surface.data();
     _session->close();
@@ -153,7 +157,10 @@ void PlayerPage::bindEngine(MediaEngine *engine) {
     _surface->show();
     layoutChildren();
     connect(engine, &MediaEngine::firstFrame, this, &PlayerPage::refresh);
+    connect(engine, &MediaEngine::playingChanged, this, &PlayerPage::refreshMediaSession);
+    connect(engine, &MediaEngine::durationChanged, this, &PlayerPage::refreshMediaSession);
     rebuildControls();
+    refreshMediaSession();
 }
 
 // The controls belong to one engine: a reload builds them anew with the
@@ -389,6 +396,59 @@ void PlayerPage::keyPressEvent(QKeyEvent *event) {
     }
     if (!action.handled)
         QWidget::keyPressEvent(event);
+}
+
+// The desktop's side of playback: the screen stays awake while a video
+// plays, and media keys and the desktop's controls reach the player.
+void PlayerPage::setUpMediaSession() {
+    _screenSaver = new ScreenSaverInhibitor(QDBusConnection::sessionBus(), this);
+    MprisPlayer::Controls controls;
+    controls.play = [this] {
+        if (MediaEngine *engine = _session->engine())
+            engine->play();
+    };
+    controls.pause = [this] {
+        if (MediaEngine *engine = _session->engine())
+            engine->pause();
+    };
+    controls.playPause = [this] {
+        if (MediaEngine *engine = _session->engine())
+            engine->playing() ? engine->pause() : engine->play();
+    };
+    controls.next = [this] { _session->nextEpisode(); };
+    controls.previous = [this] { _session->previousEpisode(); };
+    controls.raise = [this] {
+        window()->raise();
+        window()->activateWindow();
+    };
+    auto seekTo = [this](qint64 positionMs) {
+        MediaEngine *engine = _session->engine();
+        if (!engine)
+            return;
+        const qint64 upper = engine->duration() > 0 ? engine->duration() : positionMs;
+        engine->seek(std::clamp<qint64>(positionMs, 0, std::max<qint64>(0, upper)));
+    };
+    controls.seek = [this, seekTo](qint64 offsetUs) {
+        if (MediaEngine *engine = _session->engine())
+            seekTo(engine->position() + offsetUs / 1000);
+    };
+    controls.setPosition = [seekTo](qint64 positionUs) { seekTo(positionUs / 1000); };
+    controls.positionUs = [this] {
+        MediaEngine *engine = _session->engine();
+        return engine ? engine->position() * 1000 : qint64(0);
+    };
+    _mpris = new MprisPlayer(std::move(controls), QDBusConnection::sessionBus(), this);
+    connect(_session, &PlayerSession::changed, this, &PlayerPage::refreshMediaSession);
+}
+
+void PlayerPage::refreshMediaSession() {
+    MediaEngine *engine = _session->engine();
+    const bool playing = engine && engine->playing() && !_closed;
+    _screenSaver->setInhibited(playing);
+    _mpris->setPlaying(playing);
+    _mpris->setMetadata(_session->titleLine().trimmed(), _session->cover(), engine ? engine->duration() * 1000 : 0);
+    _mpris->setCanGoNext(_session->hasNext());
+    _mpris->setCanGoPrevious(_session->hasPrevious());
 }
 
 void PlayerPage::toggleKeysSheet() {

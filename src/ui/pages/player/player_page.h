@@ -13,6 +13,8 @@
 #include <chrono>
 
 class CaptionController;
+class MprisPlayer;
+class ScreenSaverInhibitor;
 class ControlsOverlay;
 class SeasonPanel;
 class CustomClosedCaption;
@@ -48,6 +50,8 @@ public:
     GlobalSettingsPage *settingsPanel() const;
     ControlsOverlay *controls() const;
     SeasonPanel *sidePanel() const;
+    MprisPlayer *mpris() const { return _mpris; }
+    ScreenSaverInhibitor *screenSaver() const { return _screenSaver; }
     QWidget *keysSheet() const;
     // Whether the loading screen (not the picture) is what the page shows.
     bool showsLoadingScreen() const;
@@ -91,6 +95,10 @@ private:
     QPointer<SeasonPanel> _sidePanel;
     int _sidePanelSeason = -1;
     QPointer<QWidget> _keysSheet;
+    ScreenSaverInhibitor *_screenSaver = nullptr;
+    MprisPlayer *_mpris = nullptr;
+    void setUpMediaSession();
+    void refreshMediaSession();
     int _volumeBeforeMute = 100;
     void toggleKeysSheet();
     void toggleMute();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+// Keeps the screen awake while a video plays, through the desktop's
+// org.freedesktop.ScreenSaver service on the session bus. Where no such
+// service answers it does nothing. Calls never block the view thread.
+class ScreenSaverInhibitor : public QObject {
+    Q_OBJECT
+public:
+    explicit ScreenSaverInhibitor(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    ~ScreenSaverInhibitor() override;
+
+    void setInhibited(bool inhibited);
+    bool inhibited() const { return _wanted; }
+
+private:
+    void apply();
+
+    QDBusConnection _bus;
+    bool _wanted = false;
+    bool _pending = false;
+    quint32 _cookie = 0;
+    bool _holding = false;
+};
