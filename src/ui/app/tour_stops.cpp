@@ -22,6 +22,9 @@
 #include "ui/pages/player_settings/global_settings_page.h"
 #include "core/playback/caption_controller.h"
 #include "core/playback/player_preferences.h"
+#include "core/home/resume_decision.h"
+#include "core/repositories/single/single_data_provider.h"
+#include <QCoro/QCoroSignal>
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
 #include "ui/pages/seen/seen_page.h"
@@ -95,6 +98,28 @@ QCoro::Task<void> signInForTour(QString username, QString password, QString capt
         qDebug().noquote() << "Tour: signing in failed: " + QString::fromUtf8(e.what());
     }
     screensProvider().clearAllAndGoToHome();
+}
+
+// Opens a series in the player where the account stopped, then shows the
+// episodes of its first season once the picture plays.
+QCoro::Task<void> openSeriesForTour(QString id) {
+    try {
+        const SingleDataModel record = co_await readSingleData(id);
+        HomeLinks::openPlayer(ResumeDecision::decide(id, QStringLiteral("1"), QStringLiteral("2"), record).playerArguments);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Tour: the series could not be opened: " + QString::fromUtf8(e.what());
+        co_return;
+    }
+    PlayerPage *player = shownPlayer();
+    if (!player)
+        co_return;
+    QPointer<PlayerPage> alive = player;
+    co_await qCoro(player->session(), &PlayerSession::changed);
+    while (alive && alive->showsLoadingScreen())
+        co_await qCoro(alive->session(), &PlayerSession::changed);
+    if (alive) {
+        alive->session()->browseSeason(0);
+    }
 }
 
 bool signedInAndRead() {
@@ -313,6 +338,24 @@ void registerTourStops() {
                               player->controls()->showControls();
                       },
                       [] { return shownPlayer() != nullptr; }, 5000, 800});
+            tour.add({QStringLiteral("player-quality-menu"),
+                      [] {
+                          if (PlayerPage *player = shownPlayer(); player && player->controls()) {
+                              player->controls()->showControls();
+                              if (QPushButton *menu = player->controls()->button(QStringLiteral("qualityMenu")))
+                                  menu->click();
+                          }
+                      },
+                      [] { return shownPlayer() != nullptr; }, 5000, 800});
+            tour.add({QStringLiteral("player-audio-menu"),
+                      [] {
+                          if (PlayerPage *player = shownPlayer(); player && player->controls()) {
+                              player->controls()->showControls();
+                              if (QPushButton *menu = player->controls()->button(QStringLiteral("audioMenu")))
+                                  menu->click();
+                          }
+                      },
+                      [] { return shownPlayer() != nullptr; }, 5000, 800});
             tour.add({QStringLiteral("player-settings-panel"),
                       [] { playerPreferences().showSettingsOverlay.set(true); },
                       [] {
@@ -328,6 +371,21 @@ void registerTourStops() {
                       },
                       [] { return onRoute(Routes::landingPage) && qobject_cast<SinglePage *>(topScreen()); }, 5000,
                       1000});
+            // A series in the player, resumed as its history card does, with its episode panel.
+            tour.add({QStringLiteral("player-series-episodes"),
+                      [] { openSeriesForTour(QStringLiteral("2001")); },
+                      [] {
+                          PlayerPage *player = shownPlayer();
+                          return player && player->session()->isSeries() && !player->showsLoadingScreen() &&
+                                 player->sidePanel();
+                      },
+                      30000, 1000});
+            tour.add({QStringLiteral("title-page-after-series"),
+                      [] {
+                          if (PlayerPage *player = shownPlayer())
+                              player->closePlayer();
+                      },
+                      [] { return onRoute(Routes::landingPage); }, 5000, 300});
             tour.add({QStringLiteral("trailer"),
                       [] {
                           if (auto *single = qobject_cast<SinglePage *>(topScreen()))
