@@ -1,5 +1,6 @@
 #include "custom_closed_caption.h"
 
+#include "core/playback/caption_style.h"
 #include "core/playback/player_preferences.h"
 #include "ui/style/style_constants.h"
 
@@ -39,46 +40,11 @@ CustomClosedCaption::CustomClosedCaption(PlayerPreferences &preferences, QWidget
 
 CustomClosedCaption::~CustomClosedCaption() = default;
 
-int CustomClosedCaption::fontPixelSize(int sizeIndex) {
-    switch (sizeIndex) {
-    case 0:
-        return 10;
-    case 1:
-        return 14;
-    case 3:
-        return 24;
-    case 4:
-        return 32;
-    default:
-        return 18;
-    }
-}
+int CustomClosedCaption::fontPixelSize(int sizeIndex) { return CaptionStyle::fontPixelSize(sizeIndex); }
 
-QColor CustomClosedCaption::textColor(int colorIndex) {
-    switch (colorIndex) {
-    case 1:
-        return QColor::fromRgba(0xFFFFFF00);
-    case 2:
-        return QColor::fromRgba(0xFF00FFFF);
-    case 3:
-        return QColor::fromRgba(0xFF00FF00);
-    default:
-        return QColor::fromRgba(0xFFFFFFFF);
-    }
-}
+QColor CustomClosedCaption::textColor(int colorIndex) { return CaptionStyle::textColor(colorIndex); }
 
-QColor CustomClosedCaption::boxColor(int backgroundIndex) {
-    switch (backgroundIndex) {
-    case 0:
-        return Qt::transparent;
-    case 1:
-        return QColor::fromRgba(0x80000000);
-    case 2:
-        return QColor::fromRgba(0xFF000000);
-    default:
-        return QColor::fromRgba(0xFFFFFFFF);
-    }
-}
+QColor CustomClosedCaption::boxColor(int backgroundIndex) { return CaptionStyle::boxColor(backgroundIndex); }
 
 Qt::LayoutDirection CustomClosedCaption::paragraphDirection(const QString &paragraph) {
     return paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;

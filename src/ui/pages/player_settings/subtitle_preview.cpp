@@ -1,5 +1,7 @@
 #include "ui/pages/player_settings/subtitle_preview.h"
 
+#include "core/playback/caption_style.h"
+
 #include "core/playback/player_preferences.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/style/style_constants.h"
@@ -13,48 +15,6 @@ namespace {
 
 const QString kPersian = QStringLiteral("این یک نمونه زیرنویس است");
 const QString kEnglish = QStringLiteral("This is a sample subtitle");
-
-// The caption look of the player, at the preview's scale.
-int fontSize(int index) {
-    switch (index) {
-    case 0:
-        return 10;
-    case 1:
-        return 14;
-    case 3:
-        return 24;
-    case 4:
-        return 32;
-    default:
-        return 18;
-    }
-}
-
-QColor textColor(int index) {
-    switch (index) {
-    case 1:
-        return QColor::fromRgba(0xFFFFFF00);
-    case 2:
-        return QColor::fromRgba(0xFF00FFFF);
-    case 3:
-        return QColor::fromRgba(0xFF00FF00);
-    default:
-        return Qt::white;
-    }
-}
-
-QColor boxColor(int index) {
-    switch (index) {
-    case 0:
-        return Qt::transparent;
-    case 1:
-        return QColor::fromRgba(0x80000000);
-    case 2:
-        return Qt::black;
-    default:
-        return Qt::white;
-    }
-}
 
 } // namespace
 
@@ -129,7 +89,7 @@ void SubtitlePreview::paintEvent(QPaintEvent *) {
     // preview keeps their proportions within its small screen.
     const qreal scale = screen.width() / 900.0 * 2.2;
     QFont font = StyleConstants::yekan(StyleConstants::Yekan::Regular, 10);
-    font.setPixelSize(std::max(7, int(fontSize(_cells.selectedSubtitleSizeProvider.value()) * scale)));
+    font.setPixelSize(std::max(7, int(CaptionStyle::fontPixelSize(_cells.selectedSubtitleSizeProvider.value()) * scale)));
     const QFontMetricsF fm(font);
     const QString text = shown.join(QLatin1Char('\n'));
     const qreal margin = 8 * scale;
@@ -144,9 +104,9 @@ void SubtitlePreview::paintEvent(QPaintEvent *) {
         box.moveBottom(screen.bottom() - screen.height() * 0.1);
     QPainterPath boxShape;
     boxShape.addRoundedRect(box, 8 * scale, 8 * scale);
-    painter.fillPath(boxShape, boxColor(_cells.selectedSubtitleBackgroundColorProvider.value()));
+    painter.fillPath(boxShape, CaptionStyle::boxColor(_cells.selectedSubtitleBackgroundColorProvider.value()));
     painter.setFont(font);
-    painter.setPen(textColor(_cells.selectedSubtitleColorProvider.value()));
+    painter.setPen(CaptionStyle::textColor(_cells.selectedSubtitleColorProvider.value()));
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::WordWrap);
     painter.drawText(box.adjusted(margin, margin, -margin, -margin), text, option);

@@ -10,6 +10,8 @@
 #include "ui/pages/seasons/season_row.h"
 #include "ui/style/style_constants.h"
 
+#include "ui/controls/tile_grid.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -265,18 +267,7 @@ void SeasonChooserPage::_showEpisodes() {
 }
 
 void SeasonChooserPage::_placeTiles(bool force) {
-    const QWidget *top = window();
-    const int columns = qMax(1, StyleConstants::calculateItemsCount(top ? top->width() : width()));
-    if (!force && columns == _columns)
-        return;
-    const int previous = _columns;
-    _columns = columns;
-    while (QLayoutItem *item = _gridLayout->takeAt(0))
-        delete item; // the tiles stay; only their places are dropped
-    for (int c = 0; c < qMax(previous, columns); ++c)
-        _gridLayout->setColumnStretch(c, c < columns ? 1 : 0);
-    for (int i = 0; i < int(_tiles.size()); ++i)
-        _gridLayout->addWidget(_tiles.at(i), i / columns, i % columns);
+    _columns = placeTilesInGrid(_gridLayout, _tiles, this, _columns, force);
 }
 
 void SeasonChooserPage::resizeEvent(QResizeEvent *event) {

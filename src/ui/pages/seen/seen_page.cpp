@@ -13,6 +13,8 @@
 #include "ui/pages/seen/seen_page_rules.h"
 #include "ui/style/style_constants.h"
 
+#include "ui/controls/tile_grid.h"
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -289,20 +291,7 @@ void SeenPage::_syncTiles(const std::vector<ListElement> &items) {
 }
 
 void SeenPage::_placeTiles(bool force) {
-    const QWidget *top = window();
-    const int columns = qMax(1, StyleConstants::calculateItemsCount(top ? top->width() : width()));
-    if (!force && columns == _columns)
-        return;
-    const int previous = _columns;
-    _columns = columns;
-    while (QLayoutItem *item = _gridLayout->takeAt(0))
-        delete item; // the tiles stay; only their places are dropped
-    for (int c = 0; c < qMax(previous, columns); ++c)
-        _gridLayout->setColumnStretch(c, c < columns ? 1 : 0);
-    for (int i = 0; i < int(_tiles.size()); ++i) {
-        _gridLayout->addWidget(_tiles.at(i), i / columns, i % columns);
-        _tiles.at(i)->show();
-    }
+    _columns = placeTilesInGrid(_gridLayout, _tiles, this, _columns, force);
 }
 
 void SeenPage::resizeEvent(QResizeEvent *event) {
