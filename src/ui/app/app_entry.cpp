@@ -7,6 +7,7 @@
 #include "core/downloads/database_helper.h"
 #include "locale_setup.h"
 #include "main_window.h"
+#include "window_geometry_memory.h"
 #include "page_registry.h"
 #include "platform/os/first_paint_probe.h"
 #include "platform/os/url_scheme.h"
@@ -64,6 +65,9 @@ int runTarnix(int argc, char **argv) {
     MainWindow window;
     installFirstPaintProbe(&window);
     WindowService::instance().setUp(&window);
+    // The size and place of the last run, once the store answers.
+    auto *geometry = new WindowGeometryMemory(&window, &app);
+    geometry->restore();
 
     // Without a display, scripts/run asks for a tour of the screens instead.
     const QString tourFolder = qEnvironmentVariable("TARNIX_TOUR_DIR");
