@@ -4,10 +4,14 @@
 #include "player_fixture.h"
 #include "core/playback/caption_controller.h"
 #include "core/playback/media_engine.h"
+#include "ui/pages/player/controls_overlay.h"
 #include "ui/pages/player/player_loading_screen.h"
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QPushButton>
+
+#include <cstdlib>
 #include <QTest>
 
 using testsupport::waitUntil;
@@ -77,4 +81,38 @@ TEST_F(RealPlayerTest, AnAddressThatCannotBePlayedSaysSoWithRetryAndBack) {
     open(arguments);
     ASSERT_TRUE(waitUntil([&] { return !page->session()->failureMessage().isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(page->showsLoadingScreen());
+}
+
+TEST_F(RealPlayerTest, KeysAndButtonsStayInsideTheFilm) {
+    open(movieArguments(QStringLiteral("1001")));
+    ASSERT_TRUE(waitUntil([&] { return pictureShown(); }, std::chrono::seconds(60)));
+    MediaEngine *engine = page->session()->engine();
+    ASSERT_TRUE(waitUntil([&] { return engine->duration() > 0; }));
+    engine->pause();
+
+    // Left arrow at 00:08: nothing (a seek to −2 s would count from the end).
+    engine->seek(8000);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(engine->position() - 8000) < 600; }, std::chrono::seconds(20)));
+    QTest::keyClick(page.get(), Qt::Key_Left);
+    QTest::qWait(300);
+    EXPECT_GE(engine->position(), 7400) << "the key asked for no seek";
+    EXPECT_LT(engine->position(), 9000);
+    EXPECT_FALSE(engine->completed());
+
+    // The backward button at 00:08.7 lands at the start, not at the end.
+    engine->seek(8700);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(engine->position() - 8700) < 600; }, std::chrono::seconds(20)));
+    page->controls()->showControls();
+    page->controls()->button(QStringLiteral("backward10"))->click();
+    ASSERT_TRUE(waitUntil([&] { return engine->position() < 1000; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(engine->completed());
+
+    // Right arrow 5 s before the end: nothing; the film does not end.
+    engine->seek(engine->duration() - 5000);
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > engine->duration() - 6000; }, std::chrono::seconds(20)));
+    const qint64 before = engine->position();
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    QTest::qWait(300);
+    EXPECT_LE(engine->position(), before + 500);
+    EXPECT_FALSE(engine->completed());
 }
