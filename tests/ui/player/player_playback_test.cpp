@@ -116,3 +116,21 @@ TEST_F(RealPlayerTest, KeysAndButtonsStayInsideTheFilm) {
     EXPECT_LE(engine->position(), before + 500);
     EXPECT_FALSE(engine->completed());
 }
+
+TEST_F(RealPlayerTest, TheDubSwitchMakesThePersianTrackCurrent) {
+    open(movieArguments(QStringLiteral("1001")));
+    ASSERT_EQ(playerPreferences().selectedAudioTypeProvider.value(), 1) << "dub and Persian captions: own audio first";
+    ASSERT_TRUE(waitUntil([&] { return pictureShown(); }, std::chrono::seconds(60)));
+    MediaEngine *engine = page->session()->engine();
+    auto dubIsCurrent = [&] {
+        for (const AudioTrack &track : engine->audioTracks())
+            if (track.selected)
+                return !track.externalUrl.isEmpty() || track.language == QLatin1String("fa");
+        return false;
+    };
+    EXPECT_FALSE(dubIsCurrent());
+    testsupport::await(page->session()->changeAudio(QStringLiteral("Persian")));
+    EXPECT_EQ(page->session()->engine(), engine) << "the dub joins the playing film";
+    EXPECT_TRUE(waitUntil(dubIsCurrent, std::chrono::seconds(20)));
+    EXPECT_FALSE(page->session()->audioSwitching());
+}
