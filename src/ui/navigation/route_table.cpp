@@ -34,6 +34,12 @@ QWidget *RouteTable::generateRoute(const RouteSettings &settings) {
             // connection-failure screen rather than a half-built player.
             qCritical("Route %s could not be built: %s", qPrintable(settings.name), error.what());
             Q_ASSERT_X(false, "generateRoute", error.what());
+        } catch (const std::exception &error) {
+            // Any other failure while a screen is built (a record it could
+            // not read, a resource it could not get) ends on the same screen.
+            qCritical("Route %s could not be built: %s", qPrintable(settings.name), error.what());
+        } catch (...) {
+            qCritical("Route %s could not be built", qPrintable(settings.name));
         }
     } else if (isListed(settings.name)) {
         qWarning("Route %s has no screen in this build", qPrintable(settings.name));

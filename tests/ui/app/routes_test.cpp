@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 class Routes_ : public ::testing::Test {
@@ -92,4 +95,20 @@ TEST_F(Routes_, NoInternetPageShowsItsTextAndButton) {
     EXPECT_TRUE(hasText);
     EXPECT_EQ(page.retryButton()->text(), QStringLiteral("تلاش مجدد"));
     testsupport::saveShot(&page, QStringLiteral("no_internet_page"));
+}
+
+TEST_F(Routes_, AScreenThatFailsToBuildGivesTheFailureScreenWhateverItThrows) {
+    const std::function<void()> failures[] = {
+        [] { throw std::runtime_error("a record that cannot be read"); },
+        [] { throw 42; },
+    };
+    for (const auto &fail : failures) {
+        RouteTable::setBuilder(Routes::trailer, [fail](const RouteSettings &) -> QWidget * {
+            fail();
+            return nullptr;
+        });
+        std::unique_ptr<QWidget> screen(generateRoute({Routes::trailer, {}}));
+        EXPECT_TRUE(isNoInternet(screen.get()));
+    }
+    registerPages(); // the real trailer screen again
 }
