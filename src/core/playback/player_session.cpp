@@ -42,7 +42,7 @@ EpisodePosition startPosition(const PlayerRouteArguments &args, const PlayerMedi
 PlayerSession::PlayerSession(PlayerRouteArguments arguments, PlayerPreferences &preferences, Options options,
                              QObject *parent)
     : QObject(parent), _args(std::move(arguments)), _prefs(preferences), _options(std::move(options)),
-      _media(mediaFrom(_args)), _current(startPosition(_args, _media)), _alive(this) {
+      _media(mediaFrom(_args)), _current(startPosition(_args, _media)) {
     if (!_options.reporter)
         _options.reporter = [](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
             ApiBaseCore api = co_await ApiBaseCore::create();
@@ -74,7 +74,7 @@ void PlayerSession::start() {
 void PlayerSession::close() {
     if (_closed)
         return;
-    reportBeforeLeaving();
+    reportPosition(); // what the engine reached, before it is replaced or closed
     _closed = true;
     disposeEngine();
 }
@@ -289,7 +289,7 @@ void PlayerSession::changeQuality(const QString &quality) {
 }
 
 void PlayerSession::moveTo(EpisodePosition position) {
-    reportBeforeLeaving();
+    reportPosition(); // what the engine reached, before it is replaced or closed
     _current = position;
     _resumeMs.reset();
     _resumePlaying = true;
@@ -432,12 +432,6 @@ void PlayerSession::reportPosition() {
     if (position < 1000 || duration <= 0)
         return;
     sendReport(reportBody(position, duration));
-}
-
-void PlayerSession::reportBeforeLeaving() {
-    if (_closed)
-        return;
-    reportPosition();
 }
 
 QCoro::Task<void> PlayerSession::sendReport(nlohmann::ordered_json body) {

@@ -129,8 +129,6 @@ private:
     void captureResumePoint();
     void setFailure(const QString &message);
     QCoro::Task<void> sendReport(nlohmann::ordered_json body);
-    // Sends what the current engine has reached, before it is replaced.
-    void reportBeforeLeaving();
 
     PlayerRouteArguments _args;
     PlayerPreferences &_prefs;
@@ -157,5 +155,4 @@ private:
     bool _seasonPanelOpen = false;
     bool _episodePanelOpen = false;
     int _browsedSeason = 0;
-    QPointer<QObject> _alive;
 };

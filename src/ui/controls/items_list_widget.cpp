@@ -1,5 +1,6 @@
 #include "items_list_widget.h"
 
+#include "arc_spinner.h"
 #include "custom_scroll_behavior.h"
 #include "ui/style/style_constants.h"
 
@@ -18,42 +19,13 @@ constexpr int kBottom = 32;
 constexpr int kProgressHeight = 60;
 constexpr int kEndDistance = 100;
 
-// The trailing cell shown while the next page loads.
-class ProgressCell : public QWidget {
-public:
-    explicit ProgressCell(QWidget *parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        _spin = new QVariantAnimation(this);
-        _spin->setStartValue(0.0);
-        _spin->setEndValue(360.0);
-        _spin->setDuration(900);
-        _spin->setLoopCount(-1);
-        connect(_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    void setRunning(bool on) { on ? _spin->start() : _spin->stop(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(StyleConstants::pink(), 3);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const QRectF box(width() / 2.0 - 14, height() / 2.0 - 14, 28, 28);
-        p.drawArc(box, -qRound(_spin->currentValue().toReal() * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation *_spin;
-};
-
 } // namespace
 
 ItemsListWidget::ItemsListWidget(int count, CellBuilder builder, QWidget *parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    _progress = new ProgressCell(this);
+    _progress = new ArcSpinner(28, this); // the trailing cell while the next page loads
     _progress->hide();
     setItems(count, std::move(builder));
 }
@@ -91,7 +63,6 @@ void ItemsListWidget::setBusy(bool busy) {
     if (busy == _busy)
         return;
     _busy = busy;
-    static_cast<ProgressCell *>(_progress)->setRunning(busy);
     _progress->setVisible(busy);
     _relayout();
 }

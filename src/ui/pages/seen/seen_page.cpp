@@ -13,6 +13,7 @@
 #include "ui/pages/seen/seen_page_rules.h"
 #include "ui/style/style_constants.h"
 
+#include "ui/controls/arc_spinner.h"
 #include "ui/controls/tile_grid.h"
 
 #include <QDialog>
@@ -33,36 +34,6 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kEndDistance = 100;
-
-// The small circle that turns below the grid while the next page loads.
-class PageSpinner : public QWidget {
-public:
-    explicit PageSpinner(QWidget *parent) : QWidget(parent), _spin(new QVariantAnimation(this)) {
-        setObjectName(QStringLiteral("nextPageProgress"));
-        setFixedHeight(60);
-        _spin->setStartValue(0.0);
-        _spin->setEndValue(360.0);
-        _spin->setDuration(900);
-        _spin->setLoopCount(-1);
-        connect(_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { _spin->start(); }
-    void hideEvent(QHideEvent *) override { _spin->stop(); }
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(StyleConstants::pink(), 3);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const QRectF box(width() / 2.0 - 12, height() / 2.0 - 12, 24, 24);
-        p.drawArc(box, -qRound(_spin->currentValue().toReal() * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation *_spin;
-};
 
 struct Fetched {
     std::optional<SingleDataModel> record;
@@ -167,7 +138,10 @@ SeenPage::SeenPage(QWidget *parent) : QWidget(parent) {
     _gridLayout = new QGridLayout();
     _gridLayout->setSpacing(kGap);
     gridColumn->addLayout(_gridLayout);
-    _nextPageProgress = new PageSpinner(_gridHost);
+    // The small circle that turns below the grid while the next page loads.
+    _nextPageProgress = new ArcSpinner(24, _gridHost);
+    _nextPageProgress->setObjectName(QStringLiteral("nextPageProgress"));
+    _nextPageProgress->setFixedHeight(60);
     _nextPageProgress->hide();
     gridColumn->addWidget(_nextPageProgress);
     gridColumn->addStretch(1);
