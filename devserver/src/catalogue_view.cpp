@@ -61,6 +61,35 @@ json titleSummary(ServerContext &context, const json &title, int userId, bool wi
     return out;
 }
 
+// Download links, like playback, are for subscribers: everyone else gets the
+// offer without its addresses (the program then offers a subscription).
+static void withholdDownloadLinks(json &record) {
+    if (!record.contains("dl") || !record["dl"].is_object())
+        return;
+    auto strip = [](json &items) {
+        if (!items.is_array())
+            return;
+        for (auto &item : items) {
+            item["url"] = "";
+            item["sound"] = "";
+            if (item.contains("episodes") && item["episodes"].is_array())
+                for (auto &episode : item["episodes"]) {
+                    episode["url"] = "";
+                    episode["sound"] = "";
+                }
+        }
+    };
+    json &dl = record["dl"];
+    if (dl.contains("movie") && dl["movie"].is_object())
+        for (auto &[key, section] : dl["movie"].items())
+            if (section.is_object() && section.contains("items"))
+                strip(section["items"]);
+    if (dl.contains("series") && dl["series"].is_object())
+        for (auto &[key, season] : dl["series"].items())
+            if (season.is_object() && season.contains("items"))
+                strip(season["items"]);
+}
+
 json titleRecord(ServerContext &context, const json &title, int userId) {
     json out = json::object();
     for (const auto &[key, value] : title.items()) {
@@ -94,6 +123,7 @@ json titleRecord(ServerContext &context, const json &title, int userId) {
             if (out.contains(list))
                 out[list] = json::array();
         }
+        withholdDownloadLinks(out);
     }
     int comments = 0;
     for (const auto &c : context.state.comments) {

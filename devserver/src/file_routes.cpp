@@ -206,6 +206,85 @@ void installFileRoutes(httplib::Server &server, ServerContext &context, bool api
         res.set_redirect(req.target, 302);
     });
 
+    // The same file streamed without Content-Length (chunked), as some
+    // gateways do; no ranges.
+    server.Get(R"(/nolength/(.+))", [&context](const httplib::Request &req, httplib::Response &res) {
+        const auto file = localFile(context, "/" + req.matches[1].str());
+        const auto bytes = file ? readFile(*file) : std::nullopt;
+        if (!bytes) {
+            res.status = 404;
+            sendBytes(res, "not found", "text/plain");
+            return;
+        }
+        auto data = std::make_shared<std::string>(*bytes);
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [data](size_t offset, httplib::DataSink &sink) {
+                                             if (offset >= data->size()) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             const size_t n = std::min<size_t>(64 * 1024, data->size() - offset);
+                                             return sink.write(data->data() + offset, n);
+                                         });
+    });
+
+    // A redirect that forgets where to.
+    server.Get(R"(/nolocation/.*)", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 302;
+        res.set_content("moved", "text/plain");
+    });
+
+    // Compresses the file whenever the client accepts gzip, as a careless
+    // web server would even for video.
+    server.Get(R"(/gzip/(.+))", [&context](const httplib::Request &req, httplib::Response &res) {
+        const std::string path = "/" + req.matches[1].str();
+        const auto file = localFile(context, path);
+        if (!file) {
+            res.status = 404;
+            sendBytes(res, "not found", "text/plain");
+            return;
+        }
+        if (req.get_header_value("Accept-Encoding").find("gzip") == std::string::npos) {
+            sendFile(req, res, *file, contentTypeFor(*file));
+            return;
+        }
+        const auto bytes = readFile(*file);
+        const auto packed = bytes ? gzipBytes(*bytes) : std::nullopt;
+        if (!packed) {
+            res.status = 500;
+            sendBytes(res, "cannot compress", "text/plain");
+            return;
+        }
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(*packed, contentTypeFor(*file));
+    });
+
+    // /changing/<name>: a file whose content and size change with each
+    // POST /__control/change_file, with its own ETag.
+    server.Get(R"(/changing/([A-Za-z0-9_.-]+))", [&context](const httplib::Request &req, httplib::Response &res) {
+        const int generation = context.changingGeneration.load();
+        const std::string dir = context.options.stateDir + "/changing";
+        ::mkdir(dir.c_str(), 0755);
+        const std::string file = dir + "/" + std::to_string(generation) + "-" + req.matches[1].str();
+        {
+            static std::mutex creation;
+            std::lock_guard lock(creation);
+            if (!fileExists(file)) {
+                const size_t size = 300000 + static_cast<size_t>(generation) * 1000;
+                std::string bytes(size, '\0');
+                for (size_t i = 0; i < size; ++i)
+                    bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(generation) * 13 + i / 997) & 0xFF);
+                const std::string temp = file + ".tmp";
+                if (!writeFile(temp, bytes) || std::rename(temp.c_str(), file.c_str()) != 0) {
+                    res.status = 500;
+                    sendBytes(res, "cannot write", "text/plain");
+                    return;
+                }
+            }
+        }
+        sendFile(req, res, file, "application/octet-stream");
+    });
+
     // The web pages the program opens in the browser: the site, the sign-up
     // page of referrals and the payment page of a plan.
     auto page = [](const std::string &title, const std::string &text) {

@@ -132,13 +132,18 @@ void sendFile(const httplib::Request &req, httplib::Response &res, const std::st
         return;
     }
     const int64_t size = st.st_size;
+    const std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +
+                             std::to_string(st.st_mtim.tv_nsec) + "\"";
+    res.set_header("ETag", etag);
     // This server answers ranges itself; keep the HTTP library from applying
     // them a second time to the already cut body.
     const_cast<httplib::Request &>(req).ranges.clear();
     Range range{0, size - 1};
     bool partial = false;
     const auto &fault = currentFault();
-    if (req.has_header("Range") && !(fault && fault->ignoreRange)) {
+    // If-Range: a range of a file that has changed since is answered whole.
+    const bool rangeStillValid = !req.has_header("If-Range") || req.get_header_value("If-Range") == etag;
+    if (req.has_header("Range") && rangeStillValid && !(fault && fault->ignoreRange)) {
         switch (parseRange(req.get_header_value("Range"), size, range)) {
         case RangeResult::Ok:
             partial = true;

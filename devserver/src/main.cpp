@@ -135,6 +135,10 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
         }
         controlAnswer(res, 200, json{{"stat", "ok"}});
     });
+    // The next request of every /changing/ file gets new content.
+    server.Post("/__control/change_file", [&context](const httplib::Request &, httplib::Response &res) {
+        controlAnswer(res, 200, json{{"generation", ++context.changingGeneration}});
+    });
     server.Post(
         "/__control/sign", [&context, parseBody](const httplib::Request &req, httplib::Response &res) {
             const json spec = parseBody(req);

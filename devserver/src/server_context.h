@@ -1,6 +1,8 @@
 // Everything the handlers of one stand-in process share.
 #pragma once
 
+#include <atomic>
+
 #include "dev_state.h"
 #include "fault_table.h"
 
@@ -26,6 +28,7 @@ struct ServerContext {
     FaultTable faults;
     DevState state;
     std::string linkSecret; // key of the signed gateway links, new at every start
+    std::atomic<int> changingGeneration{0}; // content version of /changing/ files
     std::string archive;    // the bootstrap archive variants, built at start
     std::string archiveWrongPassword;
     std::string archiveWithoutAddress;

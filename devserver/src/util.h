@@ -19,6 +19,8 @@ std::string hmacSha256Hex(const std::string &key, const std::string &message);
 std::optional<std::string> readFile(const std::string &path);
 bool writeFile(const std::string &path, const std::string &bytes, bool ownerOnly = false);
 bool fileExists(const std::string &path);
+// The bytes in gzip format; none when zlib fails.
+std::optional<std::string> gzipBytes(const std::string &bytes);
 
 // Runs a program with the given arguments (no shell involved) and waits for it.
 // Returns true when it exited with status 0.

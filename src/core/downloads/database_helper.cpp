@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDateTime>
 #include <QDir>
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -96,6 +98,39 @@ SqliteDatabase &DatabaseHelper::_database() {
     if (!QDir().mkpath(folder))
         throw DatabaseException(QStringLiteral("cannot create the folder %1").arg(folder));
 
+    std::unique_ptr<SqliteDatabase> db;
+    try {
+        db = _openFile();
+    } catch (const DatabaseException &error) {
+        // A damaged file or one that is no database would fail every start
+        // and lose every future download: keep it aside for the user (it is
+        // never deleted) and begin a fresh list.
+        if (error.sqliteCode() != SQLITE_NOTADB && error.sqliteCode() != SQLITE_CORRUPT)
+            throw;
+        const QString aside = _path + QStringLiteral(".damaged-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(_path, aside))
+            throw;
+        for (const char *suffix : {"-wal", "-shm"})
+            QFile::rename(_path + QLatin1String(suffix), aside + QLatin1String(suffix));
+        qWarning().noquote() << "DatabaseHelper: damaged download database moved to" << aside;
+        {
+            std::lock_guard lock(_asideMutex);
+            _movedAside = aside;
+        }
+        db = _openFile();
+    }
+    _db = std::move(db);
+    ++_openCount;
+    return *_db;
+}
+
+QString DatabaseHelper::movedAsidePath() const {
+    std::lock_guard lock(_asideMutex);
+    return _movedAside;
+}
+
+std::unique_ptr<SqliteDatabase> DatabaseHelper::_openFile() {
     auto db = std::make_unique<SqliteDatabase>(_path);
     db->setBusyTimeout(_busyTimeout, &_thread.stopping());
 
@@ -128,10 +163,7 @@ SqliteDatabase &DatabaseHelper::_database() {
         }
         throw;
     }
-
-    _db = std::move(db);
-    ++_openCount;
-    return *_db;
+    return db;
 }
 
 template <typename T>

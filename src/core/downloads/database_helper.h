@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class SqliteDatabase;
 
@@ -25,7 +26,9 @@ class SqliteDatabase;
 // database, is locked past the busy time-out, a row is damaged) surface as
 // DatabaseException from the awaited operation, after one diagnostic line;
 // a file that fails to open is left exactly as it was and opening is tried
-// again by the next operation.
+// again by the next operation. The exception is a file that is damaged or no
+// database at all: it is moved aside under a dated name (never deleted) and a
+// fresh database takes its place (movedAsidePath() tells).
 class DatabaseHelper {
 public:
     // How long an operation waits for a lock held by another connection.
@@ -69,6 +72,11 @@ public:
     static void resetForTesting(const QString &path = QString(),
                                 std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
 
+    // Where a damaged file was moved when this instance found one (a fresh
+    // database took its place); empty otherwise. Valid once an operation
+    // has completed.
+    QString movedAsidePath() const;
+
     // For tests only: how many times this instance opened the file.
     int openCountForTesting() const { return _openCount.load(); }
 
@@ -86,6 +94,7 @@ private:
     // open and an early operation comes first opens the file, and the other
     // gets the same connection.
     SqliteDatabase &_database();
+    std::unique_ptr<SqliteDatabase> _openFile();
 
     // Wraps a piece of work for the worker: runs it against _database() and
     // turns any failure into a DatabaseException that names the operation
@@ -101,5 +110,7 @@ private:
     std::chrono::milliseconds _busyTimeout;
     std::unique_ptr<SqliteDatabase> _db; // touched only on the worker thread
     std::atomic<int> _openCount{0};
+    mutable std::mutex _asideMutex;
+    QString _movedAside;
     DatabaseThread _thread;
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <exception>
@@ -292,7 +293,7 @@ TEST_F(DatabaseHelperTest, OperationsIssuedBeforeTheStartupOpenFinishedShareItsC
     EXPECT_TRUE(await(db().getAllTasks()).isEmpty());
 }
 
-TEST_F(DatabaseHelperTest, ACorruptFileFailsEveryOperationAndIsLeftUntouched) {
+TEST_F(DatabaseHelperTest, ACorruptFileIsMovedAsideUnchangedAndAFreshListBegins) {
     QDir().mkpath(_folder);
     QByteArray garbage(64 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7);
@@ -304,23 +305,20 @@ TEST_F(DatabaseHelperTest, ACorruptFileFailsEveryOperationAndIsLeftUntouched) {
         file.write(garbage);
     }
 
-    WarningCounter warnings;
-    const QString opening = failureOf(db().initializeDatabase());
-    EXPECT_TRUE(opening.startsWith(QStringLiteral("initializeDatabase failed: file is not a database")))
-        << qPrintable(opening);
-    EXPECT_TRUE(opening.contains(_path)) << qPrintable(opening);
-    EXPECT_EQ(warnings.count(), 1);
+    await(db().initializeDatabase());
+    const QString aside = db().movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("downloads.db.damaged-"))) << qPrintable(aside);
+    EXPECT_EQ(QFileInfo(aside).absolutePath(), QFileInfo(_path).absolutePath());
+    // Nothing of the damaged file is lost or rewritten.
+    EXPECT_EQ(readAll(aside), garbage);
 
-    // Later operations try to open again and fail the same way; nothing is
-    // "repaired" by emptying or recreating the file.
-    EXPECT_TRUE(failureOf(db().insertTask(record("https://a.test/1.mkv"))).startsWith("insertTask failed: "));
-    EXPECT_TRUE(failureOf(db().getAllTasks()).startsWith("getAllTasks failed: "));
-    EXPECT_TRUE(failureOf(db().deleteAllTasks()).startsWith("deleteAllTasks failed: "));
-    EXPECT_EQ(warnings.count(), 4);
-    EXPECT_EQ(db().openCountForTesting(), 0);
-
-    EXPECT_EQ(readAll(_path), garbage);
-    EXPECT_EQ(QDir(_folder).entryList(QDir::Files).join(","), QStringLiteral("downloads.db"));
+    // The fresh database works.
+    await(db().insertTask(record("https://a.test/1.mkv")));
+    const QList<DownloadTaskModel> rows = await(db().getAllTasks());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().url, QStringLiteral("https://a.test/1.mkv"));
+    EXPECT_EQ(db().openCountForTesting(), 1);
 }
 
 TEST_F(DatabaseHelperTest, AFileLockedByAnotherProgramFailsClearlyUntilTheLockIsGone) {
