@@ -8,6 +8,8 @@
 #include "core/store/store_keys.h"
 
 #include <QDebug>
+#include <QList>
+#include <utility>
 
 namespace SignInService {
 
@@ -31,7 +33,19 @@ QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body)
 
 QCoro::Task<bool> completeData(QString userId, QString token) {
     LocalStorageCore store;
+    // The download folder and mode belong to this machine, not to the
+    // account: a new session must not ask for the folder again.
+    QList<std::pair<QString, nlohmann::ordered_json>> kept;
+    for (const char *name : {StoreKeys::downloadPath, StoreKeys::inAppDownload}) {
+        const QString key = QString::fromLatin1(name);
+        if (co_await store.exist(key)) {
+            nlohmann::ordered_json value = co_await store.read(key);
+            kept.append({key, std::move(value)});
+        }
+    }
     co_await store.clear();
+    for (const auto &entry : std::as_const(kept))
+        co_await store.save(entry.first, entry.second);
     bool whole = false;
     const qlonglong id = userId.trimmed().toLongLong(&whole);
     if (!whole) {

@@ -163,12 +163,15 @@ QCoro::Task<void> DownloadManager::_loadTasksFromDatabase() {
 }
 
 QString DownloadManager::_uniqueFileName(const QString &folder, const QString &name, const QString &url) const {
+    const auto same = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
     const auto taken = [&](const QString &path) {
         for (auto it = tasks.cbegin(); it != tasks.cend(); ++it)
-            if (it.key() != url && QFileInfo(it.value()->filePath) == QFileInfo(path))
+            if (it.key() != url && same(it.value()->filePath, path))
                 return true;
         const DownloadTask *own = tasks.value(url);
-        if (own && QFileInfo(own->filePath) == QFileInfo(path))
+        if (own && same(own->filePath, path))
             return false; // our own partial file: resume onto it
         return QFileInfo::exists(path);
     };

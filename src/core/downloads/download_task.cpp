@@ -476,7 +476,7 @@ bool DownloadTask::_storeChunk(const QByteArray &chunk) {
             bytesDownloaded += written;
             _bodyBytes += written;
         }
-        _writeFailure = fileFailure(error == 0 ? ENOSPC : error, _file.errorString());
+        _writeFailure = fileFailure(error == 0 ? ENOSPC : error, _file.errorString() + QStringLiteral(" (errno %1)").arg(error));
         return false;
     }
     bytesDownloaded += written;

@@ -107,5 +107,8 @@ DownloadTaskModel DownloadTaskModel::fromMap(const DownloadTaskMap &map) {
 }
 
 bool loadsAsPaused(const DownloadTaskModel &model) {
-    return model.isPaused || model.bytesDownloaded == model.totalBytes;
+    // 0 of 0 is a download that was added (or is unsized and unfinished) and
+    // was waiting or running when the program stopped: it is queued again,
+    // or it would never start. Finished unsized files store their final size.
+    return model.isPaused || (model.totalBytes > 0 && model.bytesDownloaded == model.totalBytes);
 }

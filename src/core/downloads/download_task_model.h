@@ -41,6 +41,6 @@ struct DownloadTaskModel {
 };
 
 // Whether a transfer rebuilt from this record starts out paused: when the user
-// paused it, and when its byte counts are equal (a finished file, or one that
-// was added but never sized: 0 of 0), so it is not queued again.
+// paused it, and when its file is finished (its counts are equal and not 0),
+// so it is not queued again.
 bool loadsAsPaused(const DownloadTaskModel &model);

@@ -73,6 +73,7 @@ protected:
         await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::appURL),
                                       _server->url(QStringLiteral("/win/3/")).toStdString()));
         await(LocalStorageCore().save(QStringLiteral("inAppDownload"), true));
+        await(LocalStorageCore().save(QString::fromLatin1(StoreKeys::downloadPath), "/home/user/Videos"));
     }
     static bool signedIn() {
         Query<bool> &token = StateContainer::instance().jwtTokenProvider();
@@ -92,9 +93,10 @@ TEST_F(SignInServiceTest, AcceptedAnswerStoresOnlyTheNewSession) {
     EXPECT_EQ(await(store.read(QString::fromLatin1(StoreKeys::userID))), 42);
     EXPECT_TRUE(await(store.exist(QString::fromLatin1(StoreKeys::accessTokenKey))));
     EXPECT_TRUE(await(store.exist(QString::fromLatin1(StoreKeys::refreshTokenKey))));
-    // The whole store was cleared first.
-    EXPECT_FALSE(await(store.exist(QStringLiteral("inAppDownload"))));
+    // The store was cleared first, but for the machine's download settings.
     EXPECT_FALSE(await(store.exist(QString::fromLatin1(StoreKeys::appURL))));
+    EXPECT_EQ(await(store.read(QStringLiteral("inAppDownload"))), true);
+    EXPECT_EQ(await(store.read(QString::fromLatin1(StoreKeys::downloadPath))), "/home/user/Videos");
 }
 
 TEST_F(SignInServiceTest, RefusalAndBrokenAnswers) {
@@ -109,7 +111,8 @@ TEST_F(SignInServiceTest, RefusalAndBrokenAnswers) {
     outcome = await(SignInService::submit(QStringLiteral("login"), Json::object()));
     EXPECT_EQ(outcome.kind, SignInOutcome::Kind::Incomplete);
     EXPECT_FALSE(signedIn());
-    EXPECT_FALSE(await(LocalStorageCore().exist(QStringLiteral("inAppDownload"))));
+    EXPECT_FALSE(await(LocalStorageCore().exist(QString::fromLatin1(StoreKeys::appURL))));
+    EXPECT_TRUE(await(LocalStorageCore().exist(QStringLiteral("inAppDownload"))));
 
     serve(R"(["not an object"])");
     outcome = await(SignInService::submit(QStringLiteral("login"), Json::object()));

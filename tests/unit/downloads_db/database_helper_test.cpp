@@ -253,7 +253,7 @@ TEST_F(DatabaseHelperTest, StoredFlagsAndCountsLoadAsTheQueueExpects) {
     EXPECT_FALSE(tasks[0].isMovie);
     EXPECT_TRUE(tasks[1].isMovie);
     EXPECT_FALSE(loadsAsPaused(tasks[0]));
-    EXPECT_TRUE(loadsAsPaused(tasks[1]));
+    EXPECT_FALSE(loadsAsPaused(tasks[1]));
     EXPECT_TRUE(loadsAsPaused(tasks[2]));
     EXPECT_FALSE(loadsAsPaused(tasks[3]));
 }

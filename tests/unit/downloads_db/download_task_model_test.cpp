@@ -119,7 +119,7 @@ TEST(DownloadTaskModel, FromMapRejectsARowOfTheWrongShape) {
     }
 }
 
-TEST(DownloadTaskModel, LoadsAsPausedWhenPausedOrWhenTheCountsAreEqual) {
+TEST(DownloadTaskModel, LoadsAsPausedWhenPausedOrWhenTheFileIsFinished) {
     struct Case {
         bool isPaused;
         qint64 bytesDownloaded;
@@ -127,7 +127,7 @@ TEST(DownloadTaskModel, LoadsAsPausedWhenPausedOrWhenTheCountsAreEqual) {
         bool expected;
     };
     const Case cases[] = {
-        {false, 0, 0, true},                                   // added but never sized
+        {false, 0, 0, false},                                  // added, never sized: queued again
         {false, 1500, 1500, true},                             // finished
         {true, 1500, 1500, true},  {true, 100, 1500, true},    // paused by the user
         {false, 100, 1500, false},                             // interrupted: queued again
