@@ -16,6 +16,15 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject *parent)
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+LoopbackHttpServer::~LoopbackHttpServer() {
+    // Open sockets close while the object goes; their handlers must not
+    // reach the buffers, which are gone by then.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+}
+
 QString LoopbackHttpServer::url(const QString &path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }

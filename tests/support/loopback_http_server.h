@@ -28,6 +28,7 @@ public:
     using Handler = std::function<Response(const Request &)>;
 
     explicit LoopbackHttpServer(Handler handler, QObject *parent = nullptr);
+    ~LoopbackHttpServer() override;
 
     quint16 port() const { return m_server.serverPort(); }
     QString url(const QString &path = QStringLiteral("/")) const;

@@ -1,5 +1,7 @@
 #include "ui/pages/landing/landing_page.h"
 
+#include "core/downloads/database_helper.h"
+#include "core/downloads/download_manager.h"
 #include "core/repositories/splash/splash_data_provider.h"
 #include "core/state/state_container.h"
 #include "core/store/jwt_token_helper.h"
@@ -7,6 +9,7 @@
 #include "core/store/store_keys.h"
 #include "devserver/dev_server_process.h"
 #include "devserver/test_session.h"
+#include "loopback_http_server.h"
 #include "test_support.h"
 #include "ui/controls/window_title_bar.h"
 #include "ui/pages/landing/categories_panel.h"
@@ -21,6 +24,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,8 +165,8 @@ TEST_F(LandingTest, MainMenuEntriesAndCurrentItem) {
 
 TEST_F(LandingTest, SignedInFooterBadgesAndAccountMenu) {
     setSignedIn(true);
-    downloadQueueCountProvider().set(150);
     build();
+    downloadQueueCountProvider().set(150);
     SideMenu *menu = page->sideMenu();
     EXPECT_EQ(menu->userPanel()->subtitle(), QStringLiteral("ورود به داشبورد"));
     ASSERT_NE(menu->item(QStringLiteral("دانلود ها")), nullptr);
@@ -258,6 +262,45 @@ TEST_F(LandingTest, ShellStartStoresInAppDownloadWhenAbsent) {
     EXPECT_TRUE(waitUntil([] {
         return await(LocalStorageCore().read(QString::fromLatin1(StoreKeys::inAppDownload))) == true;
     }));
+}
+
+TEST_F(LandingTest, TheFirstFrameRebuildsTheQueueAndTheBadgeCountsWhatWaits) {
+    // Two downloads were under way when the program stopped; the first one's
+    // server never answers, so it stays running and the other one waits.
+    LoopbackHttpServer silent([](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Response response;
+        response.neverAnswer = true;
+        return response;
+    });
+    QTemporaryDir dir;
+    DatabaseHelper::resetForTesting(dir.path() + QStringLiteral("/downloads.db"));
+    for (const char *name : {"a.mkv", "b.mkv", "c.mkv"}) {
+        DownloadTaskModel row;
+        row.url = silent.url(QStringLiteral("/") + QLatin1String(name));
+        row.fileName = QString::fromLatin1(name);
+        row.filePath = dir.path() + QLatin1Char('/') + row.fileName;
+        row.isPaused = QLatin1String(name) == QLatin1String("c.mkv"); // paused: not waiting
+        await(DatabaseHelper::instance().insertTask(row));
+    }
+    DownloadManager::resetForTesting();
+    downloadQueueCountProvider().set(0);
+
+    setSignedIn(true); // the downloads entry is in the signed-in footer
+    build();
+    SideMenu *menu = page->sideMenu();
+    ASSERT_NE(menu->item(QStringLiteral("دانلود ها")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->item(QStringLiteral("دانلود ها"))->badge() == QStringLiteral("1"); }));
+    EXPECT_EQ(DownloadManager::instance().activeDownloads().size(), 3);
+    ASSERT_NE(DownloadManager::instance().runningTask(), nullptr);
+    EXPECT_EQ(DownloadManager::instance().runningTask()->fileName, QStringLiteral("a.mkv"));
+
+    // Pausing the waiting one takes it off the badge at once.
+    DownloadManager::instance().pauseDownload(silent.url(QStringLiteral("/b.mkv")));
+    EXPECT_EQ(menu->item(QStringLiteral("دانلود ها"))->badge(), QString());
+
+    page.reset();
+    DownloadManager::resetForTesting();
+    DatabaseHelper::resetForTesting();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/media/mpris_player.h"
 #include "platform/media/screen_saver_inhibitor.h"
+#include "private_bus.h"
 #include "test_support.h"
 
 #include <QDBusConnection>
@@ -16,33 +17,6 @@
 using testsupport::waitUntil;
 
 namespace {
-
-// A session bus of the test's own, stopped with it.
-class PrivateBus : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return daemon.canReadLine(); }, std::chrono::seconds(10)));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        static int serial = 0;
-        const QString suffix = QString::number(++serial);
-        service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "service" + suffix));
-        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "client" + suffix));
-        ASSERT_TRUE(service->isConnected());
-        ASSERT_TRUE(client->isConnected());
-    }
-    void TearDown() override {
-        daemon.kill();
-        daemon.waitForFinished();
-    }
-    QProcess daemon;
-    QString address;
-    std::unique_ptr<QDBusConnection> service, client;
-};
 
 // A stand-in for the desktop's screen saver.
 class FakeScreenSaver : public QObject {

@@ -8,6 +8,7 @@
 #include "ui/controls/svg_icon.h"
 #include "ui/controls/window_title_bar.h"
 #include "ui/pages/landing/categories_panel.h"
+#include "ui/pages/landing/download_shell_link.h"
 #include "ui/pages/landing/landing_top_bar.h"
 #include "ui/pages/landing/side_menu.h"
 #include "ui/resources/assets.h"
@@ -129,6 +130,10 @@ void LandingPage::showEvent(QShowEvent *event) {
 }
 
 void LandingPage::start() {
+    // The download queue comes to life with the shell's first frame: it
+    // rebuilds itself from its records and resumes what was under way.
+    if (!_downloads)
+        _downloads = new DownloadShellLink(this);
     ScreensNotifier &screens = screensProvider();
     if (ScreensNotifier::hasHomeFactory())
         screens.addScreen(ScreensNotifier::homeIdentifier, ScreensNotifier::homeFactory(), true);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CategoriesPanel;
+class DownloadShellLink;
 class LandingTopBar;
 class QStackedLayout;
 class QToolButton;
@@ -67,4 +68,5 @@ private:
     Query<SplashDataModel>::Watch _recordWatch;
     Query<DashboardDataModel>::Watch _accountWatch;
     bool _started = false;
+    DownloadShellLink *_downloads = nullptr;
 };
