@@ -1,5 +1,7 @@
 #include "file_routes.h"
 
+#include <fstream>
+
 #include "http_body.h"
 #include "util.h"
 
@@ -13,7 +15,7 @@ namespace devserver {
 
 namespace {
 
-constexpr int64_t kMaxBlob = 256LL << 20;
+constexpr int64_t kMaxBlob = 1LL << 30;
 
 const char *kInstallerScript = "#!/bin/sh\n"
                                "# Tarnix development installer: it installs nothing and only records\n"
@@ -47,12 +49,21 @@ std::optional<std::string> localFile(ServerContext &context, const std::string &
         static std::mutex creation;
         std::lock_guard lock(creation);
         if (!fileExists(file)) {
-            // Deterministic content, so a resumed download can be compared byte by byte.
-            std::string bytes(static_cast<size_t>(size), '\0');
-            for (int64_t i = 0; i < size; ++i)
-                bytes[static_cast<size_t>(i)] = static_cast<char>((i * 31 + i / 251) & 0xFF);
+            // Deterministic content, so a resumed download can be compared
+            // byte by byte; written in pieces, since a blob may be large.
             const std::string temp = file + ".tmp";
-            if (!writeFile(temp, bytes) || std::rename(temp.c_str(), file.c_str()) != 0)
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            std::string piece;
+            for (int64_t start = 0; start < size && out; start += int64_t(piece.size())) {
+                piece.assign(static_cast<size_t>(std::min<int64_t>(size - start, 4 << 20)), '\0');
+                for (size_t k = 0; k < piece.size(); ++k) {
+                    const int64_t i = start + int64_t(k);
+                    piece[k] = static_cast<char>((i * 31 + i / 251) & 0xFF);
+                }
+                out.write(piece.data(), std::streamsize(piece.size()));
+            }
+            out.close();
+            if (!out || std::rename(temp.c_str(), file.c_str()) != 0)
                 return std::nullopt;
         }
         return file;

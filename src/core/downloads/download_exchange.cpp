@@ -66,7 +66,7 @@ void DownloadExchange::_onMetaData() {
     _emitLater(&DownloadExchange::headersArrived);
 }
 
-void DownloadExchange::setSink(std::function<bool(const QByteArray &)> sink) {
+void DownloadExchange::setSink(std::function<bool(QByteArrayView)> sink) {
     _sink = std::move(sink);
     _drain();
 }
@@ -75,11 +75,15 @@ void DownloadExchange::_drain() {
     _touch();
     if (!_sink || !_reply)
         return;
+    // A fresh array per read would be a large allocation (and page faults)
+    // for every chunk of a multi-gigabyte file.
+    if (_buffer.isEmpty())
+        _buffer.resize(1024 * 1024);
     while (_reply && _reply->bytesAvailable() > 0) {
-        const QByteArray chunk = _reply->read(_reply->bytesAvailable());
-        if (chunk.isEmpty())
+        const qint64 got = _reply->read(_buffer.data(), _buffer.size());
+        if (got <= 0)
             break;
-        if (!_sink(chunk)) {
+        if (!_sink(QByteArrayView(_buffer.constData(), got))) {
             _sink = nullptr;
             abort();
             return;

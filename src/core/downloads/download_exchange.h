@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -30,8 +31,9 @@ public:
     QUrl url() const { return _url; }
 
     // Body bytes go to the sink as they arrive, once set (bytes that came
-    // before are handed over at once). The sink returns false to stop.
-    void setSink(std::function<bool(const QByteArray &chunk)> sink);
+    // before are handed over at once). The sink returns false to stop. The
+    // view is valid only during the call.
+    void setSink(std::function<bool(QByteArrayView chunk)> sink);
 
     // Ends the request now (the body is not read).
     void abort();
@@ -56,7 +58,8 @@ private:
     QPointer<QNetworkReply> _reply;
     QUrl _url;
     QTimer _idle;
-    std::function<bool(const QByteArray &)> _sink;
+    std::function<bool(QByteArrayView)> _sink;
+    QByteArray _buffer; // one read buffer for the whole body, never reallocated
     int _status = 0;
     bool _headersKnown = false;
     bool _ended = false;

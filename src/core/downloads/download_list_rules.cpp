@@ -168,14 +168,33 @@ QStringList groupDeletionTargets(const QSet<QString> &selection, const QStringLi
 bool isMediaFile(const QString &path) {
     static const QSet<QString> extensions{
         // video
-        QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mov"),
-        QStringLiteral("webm"), QStringLiteral("m4v"), QStringLiteral("ts"), QStringLiteral("m2ts"),
-        QStringLiteral("mts"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("wmv"),
-        QStringLiteral("flv"), QStringLiteral("3gp"), QStringLiteral("ogv"),
+        QStringLiteral("mkv"),
+        QStringLiteral("mp4"),
+        QStringLiteral("avi"),
+        QStringLiteral("mov"),
+        QStringLiteral("webm"),
+        QStringLiteral("m4v"),
+        QStringLiteral("ts"),
+        QStringLiteral("m2ts"),
+        QStringLiteral("mts"),
+        QStringLiteral("mpg"),
+        QStringLiteral("mpeg"),
+        QStringLiteral("wmv"),
+        QStringLiteral("flv"),
+        QStringLiteral("3gp"),
+        QStringLiteral("ogv"),
         // audio
-        QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("flac"),
-        QStringLiteral("wav"), QStringLiteral("ogg"), QStringLiteral("opus"), QStringLiteral("wma"),
-        QStringLiteral("mka"), QStringLiteral("ac3"), QStringLiteral("eac3"),
+        QStringLiteral("mp3"),
+        QStringLiteral("m4a"),
+        QStringLiteral("aac"),
+        QStringLiteral("flac"),
+        QStringLiteral("wav"),
+        QStringLiteral("ogg"),
+        QStringLiteral("opus"),
+        QStringLiteral("wma"),
+        QStringLiteral("mka"),
+        QStringLiteral("ac3"),
+        QStringLiteral("eac3"),
     };
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
@@ -197,8 +216,8 @@ QList<Volume> scanVolumes() {
     for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
         if (!storage.isValid() || !storage.isReady())
             continue;
-        volumes.append(Volume{storage.rootPath(), storage.bytesTotal(), storage.bytesFree(),
-                              storage.bytesAvailable()});
+        volumes.append(
+            Volume{storage.rootPath(), storage.bytesTotal(), storage.bytesFree(), storage.bytesAvailable()});
     }
     return volumes;
 }

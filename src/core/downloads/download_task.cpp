@@ -424,7 +424,7 @@ QCoro::Task<bool> DownloadTask::_transfer() {
         if (totalBytes && *totalBytes > 0)
             _setProgress(std::clamp(storedFraction(), 0.0, 1.0));
         httpClient = exchange.get();
-        exchange->setSink([this](const QByteArray &chunk) { return _storeChunk(chunk); });
+        exchange->setSink([this](QByteArrayView chunk) { return _storeChunk(chunk); });
         co_await untilEnded(exchange.get());
         httpClient = nullptr;
         if (_file.isOpen())
@@ -465,11 +465,11 @@ void DownloadTask::_finishComplete() {
         onComplete();
 }
 
-bool DownloadTask::_storeChunk(const QByteArray &chunk) {
+bool DownloadTask::_storeChunk(QByteArrayView chunk) {
     if (isPaused || isCancelled || !_file.isOpen())
         return false;
     errno = 0;
-    const qint64 written = _file.write(chunk);
+    const qint64 written = _file.write(chunk.data(), chunk.size());
     if (written != chunk.size()) {
         const int error = errno;
         if (written > 0) {

@@ -96,7 +96,7 @@ signals:
 private:
     QCoro::Task<std::unique_ptr<DownloadExchange>> _openDownloadResponse();
     QCoro::Task<bool> _transfer();
-    bool _storeChunk(const QByteArray &chunk);
+    bool _storeChunk(QByteArrayView chunk);
     qint64 _activeMilliseconds() const;
     void _finishComplete();
     void _fail(const DownloadFailure &failure);
