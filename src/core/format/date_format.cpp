@@ -1,6 +1,7 @@
 #include "date_format.h"
 
-#include <QCalendar>
+#include "core/format/persian_calendar.h"
+
 #include <QDateTime>
 
 QString formatPersianDate(qint64 seconds) {
@@ -10,9 +11,8 @@ QString formatPersianDate(qint64 seconds) {
     const QDate date = local.date();
     if (!date.isValid())
         return {};
-    const QCalendar jalali(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay parts = jalali.partsFromDate(date);
-    if (!parts.isValid() || parts.year < 1 || parts.year > 9999)
+    const PersianCalendar::Date parts = PersianCalendar::fromGregorian(date);
+    if (parts.year < 1 || parts.year > 9999)
         return {};
     return QStringLiteral("%1/%2/%3")
         .arg(parts.year, 4, 10, QLatin1Char('0'))

@@ -1,6 +1,7 @@
 #include "core/repositories/tickets/chat_timeline.h"
 
-#include <QCalendar>
+#include "core/format/persian_calendar.h"
+
 #include <QStringList>
 
 namespace {
@@ -19,9 +20,8 @@ QString dateHeader(const QDateTime &time) {
     static const QStringList weekdays{QStringLiteral("دوشنبه"), QStringLiteral("سه‌شنبه"), QStringLiteral("چهارشنبه"),
                                       QStringLiteral("پنجشنبه"), QStringLiteral("جمعه"),   QStringLiteral("شنبه"),
                                       QStringLiteral("یکشنبه")};
-    const QCalendar jalali(QCalendar::System::Jalali);
     const QDate date = time.date();
-    const QCalendar::YearMonthDay parts = jalali.partsFromDate(date);
+    const PersianCalendar::Date parts = PersianCalendar::fromGregorian(date);
     const QString two = QStringLiteral("%1");
     return weekdays.value(date.dayOfWeek() - 1) + QLatin1Char(' ') + two.arg(parts.day, 2, 10, QLatin1Char('0')) +
            QLatin1Char(' ') + months.value(parts.month - 1) + QStringLiteral(" - ") +
