@@ -72,6 +72,10 @@ httplib::Server::HandlerResponse preRoute(ServerContext &context, const httplib:
     currentFault().reset();
     if (req.path.rfind("/__control/", 0) == 0)
         return httplib::Server::HandlerResponse::Unhandled;
+    {
+        std::lock_guard lock(context.hitsMutex);
+        ++context.hits[req.path];
+    }
     auto fault = context.faults.take(req.path);
     if (!fault)
         return httplib::Server::HandlerResponse::Unhandled;
@@ -125,8 +129,27 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
                     context.faults.add(fault);
                     controlAnswer(res, 200, json{{"stat", "ok"}});
                 });
+    // How many requests reached paths starting with a prefix since the last
+    // reset: {"path_prefix": "/win/3/comments"} -> {"count": N}.
+    server.Post("/__control/hits", [&context, parseBody](const httplib::Request &req, httplib::Response &res) {
+        const json spec = parseBody(req);
+        const std::string prefix =
+            spec.is_object() && spec.contains("path_prefix") && spec["path_prefix"].is_string()
+                ? spec["path_prefix"].get<std::string>()
+                : std::string();
+        int count = 0;
+        std::lock_guard lock(context.hitsMutex);
+        for (const auto &[path, n] : context.hits)
+            if (path.rfind(prefix, 0) == 0)
+                count += n;
+        controlAnswer(res, 200, json{{"count", count}});
+    });
     server.Post("/__control/reset", [&context](const httplib::Request &, httplib::Response &res) {
         context.faults.clear();
+        {
+            std::lock_guard lock(context.hitsMutex);
+            context.hits.clear();
+        }
         std::lock_guard lock(context.state.mutex);
         try {
             context.state.load(context.options.fixturesDir, context.apiOrigin());

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
+#include <map>
 
 #include "dev_state.h"
 #include "fault_table.h"
@@ -29,6 +31,8 @@ struct ServerContext {
     DevState state;
     std::string linkSecret; // key of the signed gateway links, new at every start
     std::atomic<int> changingGeneration{0}; // content version of /changing/ files
+    std::mutex hitsMutex;                    // guards hits
+    std::map<std::string, int> hits;         // requests per path since the last reset
     std::string archive;    // the bootstrap archive variants, built at start
     std::string archiveWrongPassword;
     std::string archiveWithoutAddress;

@@ -5,6 +5,8 @@
 #include "ui/resources/text_scale.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QTranslator>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -69,11 +71,23 @@ TEST(BusyOverlay, LetsPointerInputThrough) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return !overlay->isVisible(); }));
 }
 
-TEST(Locale, EveryDeviceLanguageResolvesToPersian) {
-    for (const char *device : {"fa", "FA", "en", "de", "iw", "he", "ar", ""})
-        EXPECT_EQ(LocaleSetup::resolve(QString::fromLatin1(device)), QStringLiteral("fa")) << device;
+TEST(Locale, TheProgramSpeaksPersianWhateverTheDeviceSays) {
     EXPECT_EQ(LocaleSetup::canonicalLanguage("iw"), "he");
     EXPECT_EQ(LocaleSetup::canonicalLanguage("in"), "id");
+    // The effect of the set-up, not the one-entry table: numbers, dates and
+    // the standard controls' own labels are Persian.
+    const QLocale before;
+    LocaleSetup::install(*qApp);
+    EXPECT_EQ(QLocale().language(), QLocale::Persian);
+    EXPECT_EQ(QLocale().territory(), QLocale::Iran);
+    EXPECT_EQ(QLocale().toString(12), QStringLiteral("۱۲"));
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    const QString cancel = box.button(QDialogButtonBox::Cancel)->text();
+    EXPECT_TRUE(cancel.contains(QStringLiteral("لغو")) || cancel.contains(QStringLiteral("انصراف")))
+        << cancel.toStdString();
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+        qApp->removeTranslator(translator);
+    QLocale::setDefault(before);
 }
 
 TEST(ScrollBehavior, ListsCanBeDraggedWithTheMouse) {

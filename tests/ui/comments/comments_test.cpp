@@ -110,17 +110,29 @@ TEST_F(CommentsTest, SignedOutReadersSeeThePromptAndTheList) {
 TEST_F(CommentsTest, AShortFirstPageEndsTheListAndEachSortStartsAFreshOne) {
     await(signOutForTest());
     open(QStringLiteral("1001"));
-    const std::size_t lists = commentsNotifierProvider().size();
+    const auto sent = [] {
+        return server->control(QStringLiteral("hits"), {{"path_prefix", "/win/3/comments"}})
+            .value(QStringLiteral("count"))
+            .toInt();
+    };
+    const int first = sent();
+    EXPECT_GE(first, 1);
+    // The first page was short: asking for more sends nothing.
     ASSERT_NE(section->moreButton(), nullptr);
     QTest::mouseClick(section->moreButton(), Qt::LeftButton);
-    EXPECT_EQ(commentsNotifierProvider().size(), lists);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent(), first);
+    // Each sort asks once for its own first page.
+    int expected = first;
     for (const char *sort : {"popular", "new"}) {
         QTest::mouseClick(section->findChild<QPushButton *>(QStringLiteral("sort_") + QLatin1String(sort)),
                           Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return section->sort() == QLatin1String(sort); }));
         ASSERT_TRUE(waitUntil([&] { return !section->items().isEmpty(); }));
+        ++expected;
+        ASSERT_TRUE(waitUntil([&] { return sent() >= expected; }));
+        EXPECT_EQ(sent(), expected) << sort;
     }
-    EXPECT_EQ(commentsNotifierProvider().size(), lists + 2);
 }
 
 TEST_F(CommentsTest, RepliesVotesAndSendingForModeration) {

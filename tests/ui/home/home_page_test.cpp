@@ -208,13 +208,11 @@ TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {
     page->resize(1096, 639);
     page->show();
     ASSERT_TRUE(waitUntil([&] { return page->finishedRows() == 5; }));
-    int filled = 0;
     for (int i = 0; i < 5; ++i) {
         QWidget *slot = page->findChild<QWidget *>(QStringLiteral("onlineRow%1").arg(i));
         ASSERT_TRUE(slot);
-        filled += slot->findChild<QWidget *>("homeItemsWidget1") ? 1 : 0;
+        EXPECT_TRUE(slot->findChild<QWidget *>("homeItemsWidget1")) << "online row " << i << " is empty";
     }
-    EXPECT_GE(filled, 4);
     QStringList titles;
     for (QLabel *label : page->findChildren<QLabel *>("rowTitle"))
         titles.append(label->text());
