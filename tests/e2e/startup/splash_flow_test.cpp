@@ -39,10 +39,26 @@ TEST_F(SplashFlowTest, VersionsAboveTheBuildOfferTheUpdate) {
 TEST_F(SplashFlowTest, StartUpContentThatKeepsFailingEndsOnTheFailureScreenAfterFreshAttempts) {
     // A version that is not a whole number fails every attempt.
     patchSplash({{"version", "fifteen"}});
+    const int before = splashDataProvider().fetchCount();
     const auto result = runStartUp();
     EXPECT_EQ(result.outcome, SplashFlow::Outcome::NoInternet);
-    EXPECT_EQ(splashDataProvider().fetchCount(), SplashFlow::maxBootstrapRounds)
+    EXPECT_EQ(splashDataProvider().fetchCount() - before, SplashFlow::maxBootstrapRounds)
         << "each round asks the service again";
+}
+
+TEST_F(SplashFlowTest, ARetryAfterGivingUpStartsAfresh) {
+    patchSplash({{"version", "fifteen"}});
+    EXPECT_EQ(runStartUp().outcome, SplashFlow::Outcome::NoInternet);
+    const auto chainRuns = [] {
+        return server->control(QStringLiteral("hits"), {{"path_prefix", "/bootstrap/"}})
+            .value(QStringLiteral("count"))
+            .toInt();
+    };
+    const int before = chainRuns();
+    patchSplash({{"version", "15"}});
+    EXPECT_EQ(runStartUp().outcome, SplashFlow::Outcome::Landing);
+    // One chain and one fresh request: no round spent on the record that failed before.
+    EXPECT_EQ(chainRuns() - before, 1);
 }
 
 TEST_F(SplashFlowTest, TheRenewedTokenIsStoredOnlyForASignedInUser) {

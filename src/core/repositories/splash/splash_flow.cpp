@@ -82,11 +82,12 @@ QCoro::Task<SplashFlow::Result> SplashFlow::getHomeContent(int round) {
     } catch (const std::exception &error) {
         qWarning("error %s", error.what());
     }
+    // The query keeps its failure (or the record that failed us); the next
+    // attempt, in this start-up or after the user's retry, must ask again.
+    splashDataProvider().invalidate();
     if (round >= maxBootstrapRounds) {
         qWarning("The start-up content failed %d times; giving up", round);
         co_return Result{Outcome::NoInternet, std::nullopt};
     }
-    // The query keeps its failure; the next attempt must ask again.
-    splashDataProvider().invalidate();
     co_return co_await getConfig(round + 1);
 }
