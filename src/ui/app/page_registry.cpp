@@ -7,6 +7,8 @@
 #include "ui/pages/collaboration/collaboration_page.h"
 #include "ui/pages/comments/comments_section.h"
 #include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/download_picker/download_page.h"
+#include "ui/pages/downloads/download_status_widget.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
@@ -18,6 +20,7 @@
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
 #include "ui/pages/seen/seen_page.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/signin/signin_page.h"
 #include "ui/pages/single/single_page.h"
@@ -29,6 +32,7 @@
 #include "core/playback/player_route_arguments.h"
 #include "ui/shell/screen_registry.h"
 #include "ui/shell/screens_notifier.h"
+#include "core/shell/shell_rules.h"
 
 void registerPages() {
     RouteTable::setFallback([](const RouteSettings &) { return new NoInternetPage; });
@@ -55,6 +59,7 @@ void registerPages() {
     ScreenRegistry::setBuilder(QStringLiteral("SinglePage"), [](const NavigationTarget &target) {
         return new SinglePage(target.searchParams.value(QStringLiteral("id")));
     });
+    SinglePage::setDownloadSectionFactory(DownloadPage::sectionFactory());
     SinglePage::setCommentsSectionFactory(
         [](const SingleDataModel &, const QString &titleId) { return new CommentsSection(titleId); });
     // Title tiles everywhere open the title page.
@@ -75,5 +80,11 @@ void registerPages() {
                                      target.searchParams.value(QStringLiteral("mode")) == QLatin1String("playLast"));
     });
     ScreenRegistry::setBuilder(QStringLiteral("SeenPage"), [](const NavigationTarget &) { return new SeenPage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::downloads,
+                               [](const NavigationTarget &) { return new DownloadStatusWidget; });
+    ScreenRegistry::setDialogOpener(ShellRules::Screens::settings, [](const NavigationTarget &, QWidget *shell) {
+        if (shell)
+            SettingsPage::open(shell);
+    });
     registerTourStops();
 }

@@ -3,13 +3,12 @@
 #include "core/downloads/download_manager.h"
 #include "platform/desktop/desktop_notifier.h"
 #include "platform/desktop/taskbar_progress.h"
+#include "ui/feedback/folder_picker.h"
 #include "ui/feedback/snack_mixin.h"
 #include "ui/shell/shell_state.h"
 
-#include <QApplication>
-#include <QCoro/QCoroSignal>
-#include <QFileDialog>
-#include <QStandardPaths>
+#include <QWidget>
+
 
 DownloadShellLink::DownloadShellLink(QWidget *shell)
     : QObject(shell), _shell(shell), _notifier(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
@@ -63,22 +62,4 @@ void DownloadShellLink::followRunningTask() {
     _taskbar->setProgress(running->progress());
 }
 
-void DownloadShellLink::installFolderPicker() {
-    DownloadManager::setFolderPicker([](QString title) -> QCoro::Task<std::optional<QString>> {
-        // A window-modal dialog that does not block: the queue's coroutine
-        // waits for its answer while the window keeps painting.
-        QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title,
-                                                       QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly, true);
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->open();
-        const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-        std::optional<QString> chosen;
-        if (dialog && result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-            chosen = dialog->selectedFiles().first();
-        if (dialog)
-            dialog->deleteLater();
-        co_return chosen;
-    });
-}
+void DownloadShellLink::installFolderPicker() { DownloadManager::setFolderPicker(&FolderPicker::ask); }
