@@ -239,6 +239,21 @@ void installFileRoutes(httplib::Server &server, ServerContext &context, bool api
                                          });
     });
 
+    // A slow mirror (200 kB/s) of any local file: a download that stays
+    // under way long enough to be watched.
+    server.Get(R"(/slow/(.+))", [&context](const httplib::Request &req, httplib::Response &res) {
+        const auto file = localFile(context, "/" + req.matches[1].str());
+        if (!file) {
+            res.status = 404;
+            sendBytes(res, "not found", "text/plain");
+            return;
+        }
+        if (!currentFault())
+            currentFault() = Fault{};
+        currentFault()->rateBytesPerS = 200 * 1000;
+        sendFile(req, res, *file, contentTypeFor(*file));
+    });
+
     // A redirect that forgets where to.
     server.Get(R"(/nolocation/.*)", [](const httplib::Request &, httplib::Response &res) {
         res.status = 302;

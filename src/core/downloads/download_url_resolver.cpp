@@ -1,5 +1,6 @@
 #include "core/downloads/download_url_resolver.h"
 
+#include "core/api/api_base_core.h"
 #include "core/downloads/download_exchange.h"
 #include "core/downloads/download_network.h"
 #include "core/store/jwt_token_helper.h"
@@ -51,14 +52,19 @@ bool DownloadUrlResolver::looksLikeRedirectDownloadUrl(const QString &text) {
 }
 
 QCoro::Task<QString> DownloadUrlResolver::apiHost() {
+    QString address;
     try {
         const nlohmann::ordered_json stored = co_await LocalStorageCore().read(QString::fromLatin1(StoreKeys::appURL));
-        if (!stored.is_string())
-            co_return QString();
-        co_return QUrl(QString::fromStdString(stored.get<std::string>())).host();
+        if (stored.is_string())
+            address = QString::fromStdString(stored.get<std::string>());
     } catch (const std::exception &) {
-        co_return QString();
+        address.clear();
     }
+    // Signing in empties the store until the next start; the API clients
+    // keep the address they follow meanwhile.
+    if (address.isEmpty())
+        address = ApiBaseCore::opts().baseUrl;
+    co_return QUrl(address).host();
 }
 
 QCoro::Task<bool> DownloadUrlResolver::_isAppApiHost(QUrl address) {

@@ -32,7 +32,8 @@ public:
     // Whether a bearer token may go to this address at all: its host is the
     // API host and the scheme is https (plain http only on this machine).
     static bool mayCarryToken(const QUrl &address, const QString &apiHost);
-    // The API host as stored ("appURL"), empty when none.
+    // The API host as stored ("appURL"), or else the address the API clients
+    // follow; empty when neither is known.
     static QCoro::Task<QString> apiHost();
 
     static void _applyProbeHeaders(QNetworkRequest &request, const DownloadHeaders &headers);

@@ -12,6 +12,18 @@
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/dashboard/dashboard_page.h"
+#include "core/downloads/download_list_rules.h"
+#include "core/downloads/download_manager.h"
+#include "core/shell/shell_rules.h"
+#include "core/store/local_storage_core.h"
+#include "core/store/store_keys.h"
+#include "ui/pages/download_picker/collapsible_body.h"
+#include "ui/pages/download_picker/download_link_sheet.h"
+#include "ui/pages/download_picker/download_page.h"
+#include "ui/pages/download_picker/download_picker_rules.h"
+#include "ui/pages/downloads/download_row.h"
+#include "ui/pages/downloads/download_status_widget.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/home/home_links.h"
@@ -40,6 +52,8 @@
 #include "ui/tour/tour.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -66,6 +80,57 @@ PlayerPage *shownPlayer() {
 QWidget *topScreen() {
     const auto &screens = screensProvider().screens();
     return screens.isEmpty() ? nullptr : screens.last().widget.data();
+}
+
+// Downloads in several states from the stand-in: one that finishes at once,
+// an address it does not know (fails), one from its slow mirror (stays under
+// way) with one waiting behind it, and one paused before it starts.
+QCoro::Task<void> queueDownloadsForTour() {
+    try {
+        LocalStorageCore store;
+        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                   .filePath(QStringLiteral("tour-downloads"));
+        QDir().mkpath(folder);
+        co_await store.save(QString::fromLatin1(StoreKeys::downloadPath), folder.toStdString());
+        const QUrl base(ApiBaseCore::opts().baseUrl);
+        const auto link = [&base](const char *path) { return base.resolved(QUrl(QString::fromLatin1(path))).toString(); };
+        QString poster;
+        if (const auto &record = splashDataProvider().value(); record && !record->newMovies.isEmpty())
+            poster = record->newMovies[0].poster.value_or(QString());
+        DownloadManager &queue = DownloadManager::instance();
+        co_await queue.loaded();
+        co_await queue.enqueueDownload(link("/files/blob/3000000"), QStringLiteral("Nosferatu.1922.720p.mp4"), true, poster);
+        co_await queue.enqueueDownload(link("/media/missing/Metropolis.1927.mkv"), QString(), true, poster);
+        co_await queue.enqueueDownload(link("/slow/files/blob/80000000"), QStringLiteral("The.House.by.the.Sea.S01E05.mkv"),
+                                       false, poster);
+        co_await queue.enqueueDownload(link("/files/blob/5000000"), QStringLiteral("Sherlock.Jr.1924.mp4"), true, poster);
+        const QString paused = link("/files/blob/4000000");
+        co_await queue.enqueueDownload(paused, QStringLiteral("Detour.1945.mkv"), true, poster);
+        queue.pauseDownload(paused);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Tour: downloads not queued: " + QString::fromUtf8(e.what());
+    }
+}
+
+DownloadPage *shownPicker() {
+    auto *single = qobject_cast<SinglePage *>(topScreen());
+    return single && single->content() == SinglePage::Content::Title ? single->findChild<DownloadPage *>() : nullptr;
+}
+
+void scrollToPicker() {
+    if (auto *single = qobject_cast<SinglePage *>(topScreen()))
+        if (QWidget *anchor = single->sectionAnchor(QStringLiteral("دانلود")))
+            single->scrollArea()->verticalScrollBar()->setValue(anchor->y() - 24);
+}
+
+bool pickerSettled() {
+    DownloadPage *picker = shownPicker();
+    if (!picker)
+        return false;
+    for (CollapsibleBody *body : picker->findChildren<CollapsibleBody *>())
+        if (!body->isSettled())
+            return false;
+    return true;
 }
 
 NewHomePage *shownHome() {
@@ -296,9 +361,87 @@ void registerTourStops() {
                           return seen && seen->content() != SeenPage::Content::Loading;
                       },
                       10000, 1500});
+            // The downloads screen, empty and then with downloads in every state,
+            // and the settings dialog over it.
+            tour.add({QStringLiteral("downloads-empty"), [] { ScreenRegistry::open(ShellRules::Screens::downloads); },
+                      [] {
+                          auto *downloads = qobject_cast<DownloadStatusWidget *>(topScreen());
+                          return downloads && downloads->showsEmpty();
+                      },
+                      5000});
+            tour.add({QStringLiteral("downloads"), [] { queueDownloadsForTour(); },
+                      [] {
+                          auto *downloads = qobject_cast<DownloadStatusWidget *>(topScreen());
+                          if (!downloads || downloads->rows().size() < 5)
+                              return false;
+                          bool running = false, failed = false, complete = false;
+                          for (DownloadRow *row : downloads->rows()) {
+                              running |= row->state() == DownloadListRules::RowState::Running;
+                              failed |= row->state() == DownloadListRules::RowState::Failed;
+                              complete |= row->state() == DownloadListRules::RowState::Complete;
+                          }
+                          return running && failed && complete;
+                      },
+                      20000, 1500});
+            tour.add({QStringLiteral("settings"),
+                      [] {
+                          if (StarterApp *root = StarterApp::current())
+                              ScreenRegistry::open(ShellRules::Screens::settings, root->window());
+                      },
+                      [] {
+                          StarterApp *root = StarterApp::current();
+                          auto *dialog = root ? root->window()->findChild<SettingsPage *>() : nullptr;
+                          return dialog && dialog->isLoaded();
+                      },
+                      5000});
+            // The download section of a film and of a series, as a user opens it.
+            tour.add({QStringLiteral("download-picker-film-title"),
+                      [] {
+                          if (StarterApp *root = StarterApp::current())
+                              if (auto *dialog = root->window()->findChild<SettingsPage *>())
+                                  dialog->close();
+                          HomeLinks::openTitle(QStringLiteral("1001"));
+                      },
+                      [] { return shownPicker() != nullptr; }, 10000, 0});
+            tour.add({QStringLiteral("download-picker-film"),
+                      [] {
+                          auto *single = qobject_cast<SinglePage *>(topScreen());
+                          DownloadPage *picker = shownPicker();
+                          if (!picker || !single->record() || !single->record()->dl)
+                              return;
+                          for (const auto &section : DownloadPickerRules::movieSections(*single->record()->dl))
+                              picker->toggleSection(section.key);
+                          scrollToPicker();
+                      },
+                      pickerSettled, 5000, 800});
+            tour.add({QStringLiteral("download-picker-series-title"), [] { HomeLinks::openTitle(QStringLiteral("2001")); },
+                      [] { return shownPicker() != nullptr; }, 10000, 0});
+            tour.add({QStringLiteral("download-picker-series"),
+                      [] {
+                          if (DownloadPage *picker = shownPicker()) {
+                              picker->toggleSeason(QStringLiteral("1"));
+                              picker->toggleQuality(QStringLiteral("1"), 0);
+                              scrollToPicker();
+                          }
+                      },
+                      pickerSettled, 5000, 800});
+            tour.add({QStringLiteral("download-picker-series-sheet"),
+                      [] {
+                          if (DownloadPage *picker = shownPicker())
+                              if (auto *episode = picker->findChild<QPushButton *>(QStringLiteral("episodeButton")))
+                                  episode->click();
+                      },
+                      [] {
+                          DownloadPage *picker = shownPicker();
+                          return picker && picker->sheet() && picker->sheet()->isVisible();
+                      },
+                      5000, 600});
             // A title page: the first of the newest films, opened as a tile does.
             tour.add({QStringLiteral("title-page"),
                       [] {
+                          if (DownloadPage *picker = shownPicker())
+                              if (picker->sheet())
+                                  picker->sheet()->close();
                           const Query<SplashDataModel> &record = splashDataProvider();
                           if (record.value() && !record.value()->newMovies.isEmpty() && record.value()->newMovies[0].id)
                               HomeLinks::openTitle(QString::number(*record.value()->newMovies[0].id));
