@@ -42,6 +42,10 @@ void CodeBoxesField::_append(QChar digit) {
 }
 
 void CodeBoxesField::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit submitted(_digits);
+        return;
+    }
     if (event->key() == Qt::Key_Backspace) {
         if (!_digits.isEmpty()) {
             _digits.chop(1);

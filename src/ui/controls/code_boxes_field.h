@@ -26,6 +26,8 @@ public:
 
 signals:
     void textChanged(const QString &text);
+    // Enter was pressed in the field.
+    void submitted(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

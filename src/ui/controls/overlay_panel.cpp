@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 OverlayPanel::OverlayPanel(QWidget *window, double boxWidth) : QWidget(window), _boxWidth(boxWidth) {
@@ -33,6 +35,21 @@ void OverlayPanel::present() {
     _place();
     show();
     raise();
+    // Keys go to the panel (and its fields), not to the screen beneath.
+    if (!isAncestorOf(QApplication::focusWidget())) {
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OverlayPanel::keyPressEvent(QKeyEvent *event) {
+    // Esc cancels, as a tap outside does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void OverlayPanel::mousePressEvent(QMouseEvent *event) {

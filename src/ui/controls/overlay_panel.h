@@ -4,7 +4,7 @@
 
 // A dialog drawn inside the window: it covers the whole window with a dimmed
 // backdrop and holds a box in the middle. A tap outside the box closes it
-// (and deletes it).
+// (and deletes it), and so does Esc.
 class OverlayPanel : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -9,7 +9,11 @@
 #include "core/store/store_keys.h"
 #include "support/test_support.h"
 #include "ui/controls/lottie_view.h"
+#include "ui/controls/code_boxes_field.h"
+#include "ui/controls/overlay_panel.h"
 #include "ui/controls/tarn_action_button.h"
+#include "ui/controls/tarn_text_field.h"
+#include "ui/feedback/form_keys.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/feedback/logout_dialog.h"
 #include "ui/feedback/root_message_area.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -228,4 +233,39 @@ TEST(LogoutDialog, CancelChangesNothingAndExitLogsOutAndRestarts) {
     EXPECT_EQ(*invalidations, 1);
     for (const char *key : {StoreKeys::appURL, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey})
         EXPECT_FALSE(result(LocalStorageCore().exist(key))) << key;
+}
+
+// Enter in a form's field runs its main action (not while that action is
+// disabled), and Esc closes a panel drawn in the window.
+TEST(FormKeys, EnterRunsTheMainActionAndEscClosesThePanel) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto *panel = new OverlayPanel(&window, 400);
+    auto *column = new QVBoxLayout(panel->box());
+    auto *code = new TarnTextField(QStringLiteral("کد"), QStringLiteral("کد"), panel->box());
+    auto *digits = new CodeBoxesField(panel->box());
+    int runs = 0;
+    auto *main = new TarnActionButton(QStringLiteral("ادامه"), QString(), Qt::red, 120, [&runs] { ++runs; },
+                                      panel->box());
+    column->addWidget(code);
+    column->addWidget(digits);
+    column->addWidget(main);
+    FormKeys::submitOnEnter(panel, main);
+    panel->present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::keyClicks(code->editor(), QStringLiteral("1234"));
+    QTest::keyClick(code->editor(), Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
+    digits->setFocus();
+    QTest::keyClick(digits, Qt::Key_Enter);
+    EXPECT_EQ(runs, 2);
+    main->setEnabled(false);
+    QTest::keyClick(code->editor(), Qt::Key_Return);
+    EXPECT_EQ(runs, 2);
+
+    QPointer<OverlayPanel> alive(panel);
+    QTest::keyClick(code->editor(), Qt::Key_Escape);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
 }

@@ -140,13 +140,15 @@ TEST_F(SigninPageTest, SignInThroughTheCaptchaStoresOnlyTheSession) {
     build();
     page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
     page->field(QStringLiteral("رمز عبور"))->setText(QStringLiteral("demo1234"));
-    click(page->submitButton());
+    // As a user does it: Enter in the form, the code typed, Enter again.
+    QTest::keyClick(page->field(QStringLiteral("رمز عبور"))->editor(), Qt::Key_Return);
     CaptchaDialog *dialog = waitForCaptcha();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->image()->status() != CaptchaImage::Status::Loading; }));
     EXPECT_EQ(dialog->image()->status(), CaptchaImage::Status::Loaded);
     testsupport::saveShot(dialog, QStringLiteral("signin_captcha"));
-    answerCaptcha(QStringLiteral("4729"));
+    QTest::keyClicks(dialog->codeField()->editor(), QStringLiteral("4729"));
+    QTest::keyClick(dialog->codeField()->editor(), Qt::Key_Return);
 
     ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard; }));
     EXPECT_NE(page->findChild<QLabel *>(QStringLiteral("DashboardPlaceholder")), nullptr);

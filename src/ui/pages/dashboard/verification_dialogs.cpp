@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/dashboard/verification_dialogs.h"
 
 #include "ui/controls/code_boxes_field.h"
@@ -79,6 +80,7 @@ VerificationTargetDialog::VerificationTargetDialog(VerificationKind kind, const 
     actions->addWidget(_back);
     actions->addWidget(_send);
     column->addLayout(actions);
+    FormKeys::submitOnEnter(this, _send);
     connect(_back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -110,6 +112,7 @@ VerificationCodeDialog::VerificationCodeDialog(VerificationKind kind, const QStr
     actions->addWidget(_back);
     actions->addWidget(_confirm);
     column->addLayout(actions);
+    FormKeys::submitOnEnter(this, _confirm);
     connect(_back, &QPushButton::clicked, this, &QDialog::reject);
     _code->setFocus();
 }

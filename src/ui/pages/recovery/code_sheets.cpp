@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/recovery/code_sheets.h"
 
 #include "core/account/password_recovery.h"
@@ -89,6 +90,7 @@ VerifyCode::VerifyCode(QWidget *window, Resend resend, Submit submit)
                                     box());
     _confirm->setObjectName(QStringLiteral("confirmCode"));
     column->addWidget(_confirm, 0, Qt::AlignHCenter);
+    FormKeys::submitOnEnter(box(), _confirm);
 
     connect(_code, &CodeBoxesField::textChanged, this, &VerifyCode::_refresh);
     connect(_resend, &QPushButton::clicked, this, [this] {
@@ -151,6 +153,7 @@ VerifySmsCode::VerifySmsCode(QWidget *window, Resend resend, Submit submit, int 
     }, box());
     _confirm->setObjectName(QStringLiteral("confirmSms"));
     column->addWidget(_confirm, 0, Qt::AlignHCenter);
+    FormKeys::submitOnEnter(box(), _confirm);
 
     connect(_code, &CodeBoxesField::textChanged, this, &VerifySmsCode::_refresh);
     connect(_resend, &QPushButton::clicked, this, [this] {

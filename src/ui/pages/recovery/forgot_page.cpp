@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/recovery/forgot_page.h"
 
 #include "core/account/password_recovery.h"
@@ -28,6 +29,7 @@ ForgotPage::ForgotPage(QWidget *parent) : QWidget(parent) {
     _send = new TarnActionButton(QStringLiteral("بازگردانی رمز عبور"), QString(), StyleConstants::pink(), 434,
                                  [this] { sendPasswordReset(); }, form);
     column->addWidget(_send);
+    FormKeys::submitOnEnter(form, _send);
 }
 
 QCoro::Task<void> ForgotPage::sendPasswordReset() {

@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/recovery/forgot_sms_page.h"
 
 #include "core/account/password_recovery.h"
@@ -35,6 +36,7 @@ ForgotSmsPage::ForgotSmsPage(const QString &formCaption, QWidget *parent) : QWid
     _send = new TarnActionButton(QStringLiteral("ارسال کد پیامکی"), QString(), StyleConstants::pink(), 434,
                                  [this] { sendSmsCode(); }, form);
     column->addWidget(_send);
+    FormKeys::submitOnEnter(form, _send);
 }
 
 QCoro::Task<void> ForgotSmsPage::sendSmsCode() {
@@ -123,6 +125,7 @@ void ForgotSmsPage::_openPasswordSheet(const QString &resetCode, const QString &
     }, sheet->box());
     confirm->setObjectName(QStringLiteral("confirmNewPassword"));
     column->addWidget(confirm, 0, Qt::AlignHCenter);
+    FormKeys::submitOnEnter(sheet->box(), confirm);
     _passwordSheet = sheet;
     sheet->present();
 }

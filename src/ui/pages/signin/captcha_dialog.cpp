@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/signin/captcha_dialog.h"
 
 #include "core/repositories/splash/splash_flow.h"
@@ -57,6 +58,7 @@ CaptchaDialog::CaptchaDialog(const QString &imageAddress, QWidget *parent) : QDi
     column->addLayout(actions);
 
     connect(_back, &QPushButton::clicked, this, &QDialog::reject);
+    FormKeys::submitOnEnter(this, _continue);
     _image->load(imageAddress);
 }
 

@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/signin/easy_login_page.h"
 
 #include "core/account/sign_in_requests.h"
@@ -56,6 +57,7 @@ EasyLoginPage::EasyLoginPage(QWidget *window) : OverlayPanel(window, 420) {
                                      [this] { _activateCode(); }, _box);
     _activate->setObjectName(QStringLiteral("easyLoginActivate"));
     column->addWidget(_activate);
+    FormKeys::submitOnEnter(_box, _activate);
 }
 
 EasyLoginPage *EasyLoginPage::open(QWidget *context) {

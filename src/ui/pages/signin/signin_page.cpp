@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/signin/signin_page.h"
 
 #include "core/account/sign_in_requests.h"
@@ -250,6 +251,7 @@ void SigninPage::_buildSignInForm(QVBoxLayout *column, QWidget *parent, const In
     _submit->setObjectName(QStringLiteral("signInButton"));
     column->addSpacing(6);
     column->addWidget(_submit, 0, Qt::AlignLeading);
+    FormKeys::submitOnEnter(parent, _submit);
 }
 
 void SigninPage::_buildRegistrationForm(QVBoxLayout *column, QWidget *parent, const Inputs &inputs) {
@@ -310,6 +312,7 @@ void SigninPage::_buildRegistrationForm(QVBoxLayout *column, QWidget *parent, co
     _submit->setObjectName(QStringLiteral("signUpButton"));
     column->addSpacing(6);
     column->addWidget(_submit, 0, Qt::AlignLeading);
+    FormKeys::submitOnEnter(parent, _submit);
 }
 
 TarnTextField *SigninPage::field(const QString &label) const {

@@ -1,3 +1,4 @@
+#include "ui/feedback/form_keys.h"
 #include "ui/pages/tickets/new_ticket_dialog.h"
 
 #include "core/repositories/tickets/ticket_actions.h"
@@ -94,6 +95,7 @@ NewTicketDialog::NewTicketDialog(QWidget *window) : OverlayPanel(window, 0.5) {
     actions->addWidget(_cancel);
     actions->addWidget(_submit);
     column->addLayout(actions);
+    FormKeys::submitOnEnter(box(), _submit);
 }
 
 NewTicketDialog *NewTicketDialog::open(QWidget *context) {
