@@ -1,5 +1,7 @@
 #include "window_service.h"
 
+#include "platform/os/window_resize_grips.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -36,15 +38,43 @@ void WindowService::setUp(QWidget *window) {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->installEventFilter(this);
+    new WindowResizeGrips(window);
     if (QScreen *screen = screenUnderPointer()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame(QPoint(), initialSize());
-        frame.moveCenter(area.center());
+        const QRect frame = initialFrame(screen->availableGeometry());
+        window->resize(frame.size());
         window->move(frame.topLeft());
     }
     window->show();
     window->activateWindow();
     window->raise();
+}
+
+QRect WindowService::initialFrame(const QRect &available) {
+    QRect frame(QPoint(), initialSize().boundedTo(available.size()).expandedTo(minimumSize()));
+    frame.moveCenter(available.center());
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame;
+}
+
+void WindowService::toggleMaximized() {
+    if (!m_window || m_window->isFullScreen())
+        return;
+    if (m_window->isMaximized())
+        m_window->showNormal();
+    else
+        m_window->showMaximized();
+}
+
+void WindowService::startResize(Qt::Edges edges) {
+    if (m_window && m_window->windowHandle() && !m_window->isMaximized() && !m_window->isFullScreen())
+        m_window->windowHandle()->startSystemResize(edges);
 }
 
 bool WindowService::isFullScreen() const { return m_window && m_window->isFullScreen(); }

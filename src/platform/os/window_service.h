@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -24,12 +25,22 @@ public:
     void setUp(QWidget *window);
     QWidget *window() const { return m_window; }
 
+    // The first frame on a screen's available area: the initial size (never
+    // larger than the area, never below the minimum), centred, and moved so
+    // its top-left corner is inside the area (a panel or a small screen must
+    // not push the title bar out of reach).
+    static QRect initialFrame(const QRect &available);
+
     bool isFullScreen() const;
+    // Maximised <-> normal, as a double-click on a title bar does.
+    void toggleMaximized();
     void setFullScreen(bool on);
     void minimize();
     void close();
     // Starts moving the window with the pointer (title bar drag).
     void startDrag();
+    // Starts resizing from the given edges (a grip along the window's border).
+    void startResize(Qt::Edges edges);
 
     // The screen that holds the pointer, or the primary screen.
     static QScreen *screenUnderPointer();

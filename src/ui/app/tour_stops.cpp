@@ -9,6 +9,7 @@
 #include "core/repositories/splash/splash_data_provider.h"
 #include "core/state/state_container.h"
 #include "starter_app.h"
+#include "platform/os/window_service.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/dashboard/dashboard_page.h"
@@ -549,6 +550,22 @@ void registerTourStops() {
                       },
                       [] { return onRoute(Routes::landingPage); }, 5000, 300});
         }
+        // The window maximised from its title bar and at its smallest size.
+        tour.add({QStringLiteral("window-maximised"), [] { WindowService::instance().toggleMaximized(); },
+                  [] { return WindowService::instance().window() && WindowService::instance().window()->isMaximized(); },
+                  5000, 800});
+        tour.add({QStringLiteral("window-minimum"),
+                  [] {
+                      if (QWidget *window = WindowService::instance().window()) {
+                          window->showNormal();
+                          window->resize(WindowService::minimumSize());
+                      }
+                  },
+                  [] {
+                      QWidget *window = WindowService::instance().window();
+                      return window && !window->isMaximized() && window->size() == WindowService::minimumSize();
+                  },
+                  5000, 800});
         tour.add({QStringLiteral("no-internet"),
                   [] {
                       if (RouteNavigator *navigator = rootNavigator())

@@ -76,6 +76,15 @@ void WindowTitleBar::updateFullScreenIcon() {
     m_fullScreen->setProperty("fullScreenIcon", asset);
 }
 
+void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        WindowService::instance().toggleMaximized();
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         WindowService::instance().startDrag();

@@ -25,6 +25,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Maximises or restores the window, as title bars do.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void updateFullScreenIcon();

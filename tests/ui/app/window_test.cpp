@@ -1,4 +1,6 @@
+#include "platform/os/window_resize_grips.h"
 #include "platform/os/window_service.h"
+#include "ui/controls/window_title_bar.h"
 #include "test_support.h"
 #include "ui/app/busy_overlay.h"
 #include "ui/app/locale_setup.h"
@@ -19,14 +21,68 @@ TEST(Window, StartsAt1366x768AndNeverShrinksBelowTheMinimum) {
     EXPECT_EQ(WindowService::minimumSize(), QSize(1266, 712));
     QWidget window;
     WindowService::instance().setUp(&window);
-    EXPECT_EQ(window.size(), QSize(1366, 768));
+    EXPECT_EQ(WindowService::initialFrame({0, 0, 1920, 1080}).size(), QSize(1366, 768));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0xFF010102u));
-    // Centred on the screen that holds the pointer.
+    // On the screen that holds the pointer (the offscreen test screen is
+    // smaller than 1366 x 768, so the frame is fitted to it).
     const QRect area = WindowService::screenUnderPointer()->availableGeometry();
-    EXPECT_LE((window.geometry().center() - area.center()).manhattanLength(), 2);
+    EXPECT_EQ(window.geometry(), WindowService::initialFrame(area));
     window.resize(800, 400);
     EXPECT_EQ(window.size(), QSize(1266, 712));
+}
+
+TEST(Window, TheFirstFrameStaysInsideTheScreensFreeArea) {
+    struct Case {
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1040}, {277, 136, 1366, 768}},   // centred on a large screen
+        {{0, 40, 1366, 728}, {0, 40, 1366, 728}},      // a laptop with a panel on top: shrunk to fit
+        {{0, 0, 1366, 728}, {0, 0, 1366, 728}},        // panel at the bottom
+        {{0, 0, 1280, 700}, {0, 0, 1280, 712}},        // smaller than the minimum: title bar reachable
+        {{1920, 0, 1366, 768}, {1920, 0, 1366, 768}},  // a second screen to the right
+    };
+    for (const Case &c : cases) {
+        const QRect frame = WindowService::initialFrame(c.available);
+        EXPECT_EQ(frame, c.expected) << c.available.x() << ',' << c.available.y() << ' ' << c.available.width()
+                                     << 'x' << c.available.height();
+        EXPECT_GE(frame.top(), c.available.top());
+        EXPECT_GE(frame.left(), c.available.left());
+    }
+}
+
+TEST(Window, TheTitleBarMaximisesAndTheBorderResizes) {
+    QWidget window;
+    WindowService::instance().setUp(&window);
+    auto *bar = new WindowTitleBar(&window);
+    bar->setGeometry(0, 0, window.width(), 40);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Grips along every edge and corner while the window is normal.
+    auto *grips = window.findChild<WindowResizeGrips *>();
+    ASSERT_NE(grips, nullptr);
+    QWidget *right = grips->grip(Qt::RightEdge);
+    QWidget *corner = grips->grip(Qt::BottomEdge | Qt::LeftEdge);
+    ASSERT_TRUE(right && corner);
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(right->geometry().right(), window.width() - 1);
+    EXPECT_EQ(corner->geometry().bottomLeft(), QPoint(0, window.height() - 1));
+    EXPECT_EQ(corner->cursor().shape(), Qt::SizeBDiagCursor);
+    // Grips stay above what is added later.
+    auto *later = new QWidget(&window);
+    later->setGeometry(window.rect());
+    later->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.childAt(window.width() - 2, window.height() / 2), right);
+
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isMaximized(); }));
+    EXPECT_FALSE(right->isVisible()); // nothing to resize from a maximised window
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isMaximized(); }));
+    EXPECT_TRUE(right->isVisible());
 }
 
 TEST(Window, FullScreenToggleIsReported) {

@@ -1,6 +1,7 @@
 #include "no_internet_page.h"
 
 #include "ui/controls/lottie_view.h"
+#include "ui/controls/window_title_bar.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/style/style_constants.h"
@@ -17,6 +18,10 @@ NoInternetPage::NoInternetPage(QWidget *parent) : QWidget(parent), m_retry(new Q
     setPalette(palette);
 
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The window has no system frame: this screen too must let the user
+    // move, minimise and close it.
+    column->addWidget(new WindowTitleBar(this));
     column->addStretch(1);
 
     auto *animation = new LottieView(QStringLiteral("assets/anims/internet.json"), 200);
@@ -38,6 +43,7 @@ NoInternetPage::NoInternetPage(QWidget *parent) : QWidget(parent), m_retry(new Q
     connect(m_retry, &QPushButton::clicked, this, &NoInternetPage::retry);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
+    column->addSpacing(40);
 }
 
 void NoInternetPage::retry() {
