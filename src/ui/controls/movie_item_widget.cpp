@@ -220,6 +220,11 @@ QString MovieItemWidget::imdbRateText() const {
     return _item.imdbRate;
 }
 
+bool MovieItemWidget::showsScore(Score score) const {
+    // A score that is not there hides its whole pair (logo and "/10").
+    return !(score == Score::Star ? starRateText() : imdbRateText()).trimmed().isEmpty();
+}
+
 QString MovieItemWidget::scoreSuffix() const {
     return _variant == Variant::Grid ? QStringLiteral("10") : QStringLiteral("10/");
 }
@@ -311,24 +316,34 @@ void MovieItemWidget::paintEvent(QPaintEvent *) {
     const QFont bold = scoreFont();
     const QFontMetrics sm(small), bm(bold);
     int cx = x;
-    auto text = [&](const QString &t, const QFont &f, const QFontMetrics &fm, const QColor &c) {
+    // The suffix is written for a right-to-left line ("10/"), so it is laid
+    // out right to left and reads "/10" after the score.
+    auto text = [&](const QString &t, const QFont &f, const QFontMetrics &fm, const QColor &c,
+                    Qt::LayoutDirection direction) {
         p.setFont(f);
         p.setPen(c);
+        p.setLayoutDirection(direction);
         const int tw = fm.horizontalAdvance(t);
-        p.drawText(QRect(cx, y, tw + 1, kScoreHeight), Qt::AlignLeft | Qt::AlignVCenter, t);
+        p.drawText(QRect(cx, y, tw + 1, kScoreHeight), Qt::AlignCenter, t);
         cx += tw + 3;
     };
-    text(scoreSuffix(), small, sm, StyleConstants::whiteSemi());
-    text(starRateText(), bold, bm, StyleConstants::white());
-    static const QPixmap *logo =
-        new QPixmap(QStringLiteral(":/assets/images/mini-logo.png")); // kept for the process
-    const QRect logoBox(cx, y + 3, 16, 16);
-    if (!logo->isNull())
-        p.drawPixmap(logoBox, *logo);
-    cx += 16 + 10;
-    text(scoreSuffix(), small, sm, StyleConstants::whiteSemi());
-    text(imdbRateText(), bold, bm, StyleConstants::white());
-    drawImdbLogo(p, QRectF(cx, y + 4, 30, 14));
+    const bool star = showsScore(Score::Star), imdb = showsScore(Score::Imdb);
+    if (star) {
+        text(scoreSuffix(), small, sm, StyleConstants::whiteSemi(), Qt::RightToLeft);
+        text(starRateText(), bold, bm, StyleConstants::white(), Qt::LeftToRight);
+        static const QPixmap *logo =
+            new QPixmap(QStringLiteral(":/assets/images/mini-logo.png")); // kept for the process
+        const QRect logoBox(cx, y + 3, 16, 16);
+        if (!logo->isNull())
+            p.drawPixmap(logoBox, *logo);
+        cx += 16 + 10;
+    }
+    if (imdb) {
+        text(scoreSuffix(), small, sm, StyleConstants::whiteSemi(), Qt::RightToLeft);
+        text(imdbRateText(), bold, bm, StyleConstants::white(), Qt::LeftToRight);
+        drawImdbLogo(p, QRectF(cx, y + 4, 30, 14));
+    }
+    p.setLayoutDirection(Qt::LeftToRight);
 }
 
 void MovieItemWidget::enterEvent(QEnterEvent *event) {

@@ -40,6 +40,9 @@ public:
     QString starRateText() const;
     QString imdbRateText() const;
     QString scoreSuffix() const;
+    enum class Score { Star, Imdb };
+    // Whether the tile draws that score's pair (logo, score and "/10").
+    bool showsScore(Score score) const;
     // Badge asset names in their order from the top.
     QStringList badges() const;
 

@@ -13,6 +13,7 @@
 #include "devserver/test_session.h"
 #include "support/test_support.h"
 #include "ui/controls/network_image.h"
+#include "ui/pages/home/home_parts.h"
 #include "ui/pages/home/continue_watching_row.h"
 #include "ui/pages/home/genre_row.h"
 #include "ui/pages/home/home_links.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -201,6 +203,32 @@ TEST_F(HomePageTest, ResumingAndDeletingFromTheContinueWatchingRow) {
     dialog->findChild<QAbstractButton *>("confirm")->click();
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == before - 1; }));
     EXPECT_TRUE(waitUntil([&] { return row->findChildren<QWidget *>("viewingCard").size() == int(before - 1); }));
+}
+
+// "/10" stands after the score in a right-to-left reading: its slash is drawn
+// on the left; a missing score hides its pair.
+TEST(HomeScoreLine, TheSuffixReadsSlashTenAndAMissingScoreHidesItsPair) {
+    QWidget parent;
+    QWidget *line = HomeParts::scoreLine(QStringLiteral("8.1"), QString(), &parent);
+    parent.show();
+    const QList<QWidget *> pairs = line->findChildren<QWidget *>(QStringLiteral("scorePair"));
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_TRUE(pairs[0]->isVisible());
+    EXPECT_FALSE(pairs[1]->isVisible());
+    auto *suffix = pairs[0]->findChild<QLabel *>(QStringLiteral("scoreSuffix"));
+    ASSERT_NE(suffix, nullptr);
+    QTextLayout layout(suffix->text(), suffix->font());
+    QTextOption option;
+    option.setTextDirection(suffix->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    layout.endLayout();
+    // Where each character is drawn: the middle of its two cursor edges.
+    const auto middle = [&](int index) { return (text.cursorToX(index) + text.cursorToX(index + 1)) / 2; };
+    const qreal slash = middle(int(suffix->text().indexOf(QLatin1Char('/'))));
+    const qreal one = middle(int(suffix->text().indexOf(QLatin1Char('1'))));
+    EXPECT_LT(slash, one) << "the slash must be drawn left of 10";
 }
 
 TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {

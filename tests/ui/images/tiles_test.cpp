@@ -85,6 +85,23 @@ TEST(MovieItemWidgetTest, TextsFollowTheSummary) {
     EXPECT_EQ(search.size(), QSize(170, 350));
 }
 
+TEST(MovieItemWidgetTest, AScoreThatIsNotThereHidesItsWholePair) {
+    using V = MovieItemWidget::Variant;
+    using S = MovieItemWidget::Score;
+    MovieTileData none = movie();
+    none.hasStarRate = false;
+    none.starRate.clear();
+    none.imdbRate.clear();
+    MovieItemWidget search(none, nullptr, true, V::SearchResult);
+    EXPECT_FALSE(search.showsScore(S::Star));
+    EXPECT_FALSE(search.showsScore(S::Imdb));
+    MovieItemWidget grid(none, nullptr, true, V::Grid); // the grid shows "0.0" for a missing rating
+    EXPECT_TRUE(grid.showsScore(S::Star));
+    EXPECT_FALSE(grid.showsScore(S::Imdb));
+    MovieItemWidget full(movie(), nullptr, true, V::SearchResult);
+    EXPECT_TRUE(full.showsScore(S::Star) && full.showsScore(S::Imdb));
+}
+
 TEST(MovieItemWidgetTest, BadgesInTheirOrder) {
     MovieTileData s = movie();
     s.onlinePlay = true;

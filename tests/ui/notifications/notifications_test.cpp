@@ -56,6 +56,20 @@ TEST_F(NotificationsTest, UnreadNoticesPulseAndAreMarkedWhenClicked) {
     EXPECT_LE(page->scale(), 1.05);
     testsupport::saveShot(window.get(), QStringLiteral("notifications"));
 
+    // A date has no letters, yet it starts at the right, under the title.
+    for (QWidget *card : page->cards()) {
+        auto *date = card->findChild<QLabel *>(QStringLiteral("noticeDate"));
+        ASSERT_NE(date, nullptr);
+        const QImage picture = date->grab().toImage();
+        int rightmost = -1;
+        const QRgb background = picture.pixel(0, picture.height() / 2);
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.pixel(x, y) != background)
+                    rightmost = std::max(rightmost, x);
+        EXPECT_GT(rightmost, picture.width() * 9 / 10) << date->text().toStdString();
+    }
+
     QWidget *unread = nullptr;
     for (QWidget *card : page->cards())
         if (card->findChild<QLabel *>(QStringLiteral("newBadge")))

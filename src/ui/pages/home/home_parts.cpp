@@ -82,12 +82,22 @@ private:
 
 QWidget *score(const QString &value, QWidget *logo, QWidget *parent) {
     auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("scorePair"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     row->addWidget(logo);
     row->addWidget(label(value, StyleConstants::textCaptionBold(), box));
-    row->addWidget(label(QStringLiteral("10/"), StyleConstants::textCaptionSemiWhite(), box));
+    // Written for a right-to-left line: laid out so, it reads "/10".
+    auto *suffix = new QLabel(box);
+    suffix->setObjectName(QStringLiteral("scoreSuffix"));
+    suffix->setLayoutDirection(Qt::RightToLeft);
+    suffix->setTextFormat(Qt::PlainText);
+    StyleConstants::textCaptionSemiWhite().applyTo(suffix);
+    suffix->setText(QStringLiteral("10/"));
+    row->addWidget(suffix);
+    // No score, no pair: a lone logo and "/10" say nothing.
+    box->setVisible(!value.trimmed().isEmpty());
     return box;
 }
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include "ui/controls/line_start.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,7 +56,10 @@ public:
             header->addWidget(_badge);
         }
         column->addLayout(header);
-        column->addWidget(text(item.dateAdd.value_or(QString()), StyleConstants::textCaptionSemiWhite(), this));
+        QLabel *date = text(item.dateAdd.value_or(QString()), StyleConstants::textCaptionSemiWhite(), this);
+        date->setObjectName(QStringLiteral("noticeDate"));
+        alignToLineStart(date);
+        column->addWidget(date);
         column->addWidget(text(item.content.value_or(QString()), StyleConstants::textSubTitle(), this));
     }
 
