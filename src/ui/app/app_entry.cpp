@@ -1,3 +1,4 @@
+#include "ui/app/plain_text_labels.h"
 #include "app_entry.h"
 
 #include "busy_overlay.h"
@@ -55,6 +56,7 @@ int runTarnix(int argc, char **argv) {
     QTimer::singleShot(0, &app, [] { registerProtocol(); });
 
     LocaleSetup::install(app);
+    PlainTextLabels::install();
     Themes::apply(app);
     registerPages();
     // The splash empties the image cache once the start-up chain is over, so

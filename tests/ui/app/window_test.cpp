@@ -1,4 +1,5 @@
 #include "platform/os/window_resize_grips.h"
+#include "ui/app/plain_text_labels.h"
 #include "platform/os/window_service.h"
 #include "ui/controls/window_title_bar.h"
 #include "test_support.h"
@@ -14,7 +15,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include "ui/controls/custom_scroll_behavior.h"
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 TEST(Window, StartsAt1366x768AndNeverShrinksBelowTheMinimum) {
@@ -167,4 +170,29 @@ TEST(ScrollBehavior, ListsCanBeDraggedWithTheMouse) {
         send(QEvent::MouseMove, QPoint(150, y), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(150, 50), Qt::NoButton);
     EXPECT_TRUE(testsupport::waitUntil([&] { return area.verticalScrollBar()->value() > 0; }));
+}
+
+TEST(PlainTextLabels, TextFromOutsideNeverRendersAsMarkup) {
+    PlainTextLabels::install();
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    const QString comment = QStringLiteral("<h1 style='font-size:90px'>بزرگ</h1><img src='file:///etc/hosts'>");
+    auto *shown = new QLabel(comment, &window);
+    auto *later = new QLabel(&window);
+    auto *ours = new QLabel(&window);
+    ours->setTextFormat(Qt::RichText); // a label made rich on purpose stays so
+    ours->setText(QStringLiteral("<b>x</b>"));
+    column->addWidget(shown);
+    column->addWidget(later);
+    column->addWidget(ours);
+    window.show();
+    later->setText(comment); // set after the label was shown
+    QCoreApplication::processEvents();
+    for (QLabel *label : {shown, later}) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        // The markup is shown as characters: one line of the label's own font.
+        EXPECT_LT(label->sizeHint().height(), 3 * label->fontMetrics().height());
+        EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(comment) - 2);
+    }
+    EXPECT_EQ(ours->textFormat(), Qt::RichText);
 }
