@@ -15,7 +15,10 @@
 #include "ui/shell/screens_notifier.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -171,3 +174,57 @@ TEST_F(StandInTitleTest, WatchingOnlineWithoutASubscriptionAsksForOne) {
 }
 
 } // namespace
+
+TEST_F(StandInTitleTest, ABookmarkToggleAndARefetchUpdateInPlaceKeepingCommentsAndScroll) {
+    // A stand-in for the comments section that counts how often it is built
+    // and holds text the user typed.
+    int built = 0;
+    QPointer<QLineEdit> typed;
+    SinglePage::setCommentsSectionFactory([&](const SingleDataModel &, const QString &) {
+        ++built;
+        auto *section = new QWidget;
+        section->setMinimumHeight(900);
+        auto *column = new QVBoxLayout(section);
+        typed = new QLineEdit(section);
+        column->addWidget(typed);
+        return section;
+    });
+    await(signInForTest());
+    open(QStringLiteral("1003"));
+    ASSERT_EQ(page->content(), SinglePage::Content::Title);
+    ASSERT_TRUE(typed);
+    typed->setText(QStringLiteral("نظر نیمه‌کاره"));
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(600);
+
+    const bool before = page->record()->isMarked();
+    QTest::mouseClick(page->action(QStringLiteral("bookmark")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->record()->isMarked() != before; }));
+    // The player refreshes the record while the page waits underneath.
+    singleDataProvider(QStringLiteral("1003")).invalidate();
+    ASSERT_TRUE(waitUntil([&] { return singleDataProvider(QStringLiteral("1003")).state() == LoadState::Ready; }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(page->content(), SinglePage::Content::Title); // never the loading view
+    EXPECT_EQ(built, 1);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text(), QStringLiteral("نظر نیمه‌کاره"));
+    EXPECT_EQ(page->scrollArea()->verticalScrollBar(), bar);
+    EXPECT_EQ(bar->value(), 600);
+    EXPECT_EQ(page->record()->isMarked(), !before);
+    SinglePage::setCommentsSectionFactory({});
+}
+
+TEST_F(StandInTitleTest, TappingTheSelectedTabScrollsBackToItsSection) {
+    await(signOutForTest());
+    open(QStringLiteral("1001"));
+    ASSERT_EQ(page->content(), SinglePage::Content::Title);
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_EQ(page->selectedTab(), 0); // "دانلود" starts selected
+    const int target = page->sectionAnchor(QStringLiteral("دانلود"))->mapTo(page->scrollArea()->widget(), QPoint()).y();
+    bar->setValue(bar->maximum());
+    ASSERT_NE(bar->value(), target);
+    QTest::mouseClick(page->tabButtons().at(0), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == std::min(target, bar->maximum()); }));
+}

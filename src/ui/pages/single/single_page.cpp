@@ -166,6 +166,14 @@ void SinglePage::_follow() {
 
 void SinglePage::_rebuild() {
     const Query<SingleDataModel> &query = singleDataProvider(_titleId);
+    // A refetch (the player refreshes the record while this page waits
+    // underneath) keeps the last record on screen, and a failed one too.
+    if (_content == Content::Title && _contentWidget && query.state() != LoadState::Ready)
+        return;
+    if (_content == Content::Title && _contentWidget && query.value() && query.value()->hasTitle()) {
+        _applyRecord(*query.value());
+        return;
+    }
     Content content = Content::Loading;
     if (query.state() == LoadState::Failed)
         content = Content::Empty;
@@ -201,6 +209,88 @@ void SinglePage::_replaceShown(const std::function<QWidget *()> &build) {
         });
 }
 
+void SinglePage::_swap(QPointer<QWidget> &old, QWidget *replacement) {
+    if (!old || !old->parentWidget() || !old->parentWidget()->layout()) {
+        delete replacement;
+        return;
+    }
+    QLayout *column = old->parentWidget()->layout();
+    delete column->replaceWidget(old, replacement);
+    old->hide();
+    old->deleteLater();
+    old = replacement;
+    replacement->show();
+}
+
+void SinglePage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // The header is sized from the window and the page (side menu open or
+    // not): follow a real change once the resizing settles.
+    if (!_header || _headerRefreshPending || (window()->size() == _headerWindowSize && size() == _headerPageSize))
+        return;
+    _headerRefreshPending = true;
+    QTimer::singleShot(150, this, [this] {
+        _headerRefreshPending = false;
+        if (window()->size() != _headerWindowSize || size() != _headerPageSize)
+            _replaceHeader();
+    });
+}
+
+void SinglePage::_replaceHeader() {
+    if (!_header || !_record)
+        return;
+    _actions.clear();
+    _tabButtons.clear();
+    _ratingCards.clear();
+    _headerWindowSize = window()->size();
+    _headerPageSize = size();
+    _swap(_header, _buildHeader(*_record, _header->parentWidget()));
+}
+
+void SinglePage::_applyRecord(const SingleDataModel &next) {
+    const SingleDataModel previous = *_record;
+    _record = next;
+    if (previous.collection.isEmpty() != next.collection.isEmpty()) {
+        // A section comes or goes: the tabs change too.
+        _tabs = SinglePageRules::tabLabels(!next.collection.isEmpty());
+        _replaceShown([this] { return _buildContent(*_record); });
+        return;
+    }
+    // What the user changes (bookmark, rating) and the counts live in the header.
+    if (previous != next)
+        _replaceHeader();
+    if (previous.dl != next.dl && _picker) {
+        QWidget *picker = downloadFactory() ? downloadFactory()(next, _titleId) : nullptr;
+        if (picker)
+            _swap(_picker, picker);
+    }
+    const auto informationOf = [](SingleDataModel record) {
+        record.isMark.reset();
+        record.starRate.reset();
+        record.starVotes.reset();
+        record.playCurrent.reset();
+        record.commentCount.reset();
+        record.dl.reset();
+        record.related.clear();
+        record.collection.clear();
+        return record;
+    };
+    if (informationOf(previous) != informationOf(next) && _information)
+        _swap(_information, new InformationPanel(next, _information->parentWidget()));
+    if (previous.collection != next.collection && _collectionRow) {
+        QList<TitleSummary> items;
+        for (const Related &entry : next.collection)
+            items << TitleSummary::from(entry);
+        _swap(_collectionRow, new HomeItemsWidget1(items, _collectionRow->parentWidget()));
+    }
+    if (previous.related != next.related && _relatedRow) {
+        QList<TitleSummary> related;
+        for (const Related &entry : next.related)
+            related << TitleSummary::from(entry);
+        _swap(_relatedRow, new HomeItemsWidget2(related, _relatedRow->parentWidget()));
+    }
+}
+
 QWidget *SinglePage::_buildContent(const SingleDataModel &record) {
     _actions.clear();
     _anchors.clear();
@@ -215,11 +305,15 @@ QWidget *SinglePage::_buildContent(const SingleDataModel &record) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     _scroll = scroll;
     auto *content = new QWidget(scroll);
+    _contentWidget = scroll;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(16);
 
-    column->addWidget(_buildHeader(record, content));
+    _headerWindowSize = window()->size();
+    _headerPageSize = size();
+    _header = _buildHeader(record, content);
+    column->addWidget(_header);
 
     // The download section (built by its own library when this build has it).
     auto *download = new QWidget(content);
@@ -227,13 +321,16 @@ QWidget *SinglePage::_buildContent(const SingleDataModel &record) {
     auto *downloadColumn = new QVBoxLayout(download);
     downloadColumn->setContentsMargins(0, 0, 0, 0);
     if (downloadFactory())
-        if (QWidget *picker = downloadFactory()(record, _titleId))
+        if (QWidget *picker = downloadFactory()(record, _titleId)) {
             downloadColumn->addWidget(picker);
+            _picker = picker;
+        }
     _anchors.insert(QStringLiteral("دانلود"), download);
     column->addWidget(download);
 
     _section(column, content, QStringLiteral("اطلاعات بیشتر"), QStringLiteral("اطلاعات بیشتر"));
-    column->addWidget(new InformationPanel(record, content));
+    _information = new InformationPanel(record, content);
+    column->addWidget(_information);
 
     if (!record.collection.isEmpty()) {
         QWidget *heading = _section(column, content, QStringLiteral("کالکشن"), QStringLiteral("کالکشن"));
@@ -255,14 +352,16 @@ QWidget *SinglePage::_buildContent(const SingleDataModel &record) {
         QList<TitleSummary> items;
         for (const Related &entry : record.collection)
             items << TitleSummary::from(entry);
-        column->addWidget(new HomeItemsWidget1(items, content));
+        _collectionRow = new HomeItemsWidget1(items, content);
+        column->addWidget(_collectionRow);
     }
 
     _section(column, content, QStringLiteral("مشابه"), QStringLiteral("پیشنهاد میکنیم تماشا کنید"));
     QList<TitleSummary> related;
     for (const Related &entry : record.related)
         related << TitleSummary::from(entry);
-    column->addWidget(new HomeItemsWidget2(related, content));
+    _relatedRow = new HomeItemsWidget2(related, content);
+    column->addWidget(_relatedRow);
 
     _section(column, content, QStringLiteral("دیدگاه ها"), QStringLiteral("دیدگاه ها"));
     if (commentsFactory())
@@ -513,14 +612,22 @@ QWidget *SinglePage::_buildTabBar(const SingleDataModel &record, QWidget *parent
         }
     }
     row->addStretch(1);
-    selectTab(_selectedTab < _tabs.size() ? _selectedTab : 0);
+    _styleTabs(_selectedTab < _tabs.size() ? _selectedTab : 0);
     return bar;
 }
 
 void SinglePage::selectTab(int index) {
     if (index < 0 || index >= _tabs.size())
         return;
-    const bool changed = index != _selectedTab;
+    _styleTabs(index);
+    // A tap on the selected tab scrolls to its section again.
+    if (!_scroll)
+        return;
+    if (QWidget *anchor = _anchors.value(_tabs[index]))
+        _scrollTo(anchor->mapTo(_scroll->widget(), QPoint(0, 0)).y(), 300, QEasingCurve::OutCubic);
+}
+
+void SinglePage::_styleTabs(int index) {
     _selectedTab = index;
     for (int i = 0; i < _tabButtons.size(); ++i) {
         if (!_tabButtons[i])
@@ -531,10 +638,6 @@ void SinglePage::selectTab(int index) {
                        : QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
                                         "border-bottom: 2px solid transparent; padding: 10px 2px; }"));
     }
-    if (!changed || !_scroll)
-        return;
-    if (QWidget *anchor = _anchors.value(_tabs[index]))
-        _scrollTo(anchor->mapTo(_scroll->widget(), QPoint(0, 0)).y(), 300, QEasingCurve::OutCubic);
 }
 
 void SinglePage::_scrollTo(int offset, int durationMs, QEasingCurve curve) {
@@ -650,7 +753,7 @@ QCoro::Task<void> SinglePage::toggleBookmark() {
     if (result.kind != SingleActions::MarkResult::Kind::Done)
         co_return;
     _record->isMark = result.marked ? 1 : 0;
-    _replaceShown([this] { return _buildContent(*_record); });
+    _replaceHeader();
     SnackBar *bar = SnackMixin::_showCustomSnack(
         nullptr, result.marked ? QColor::fromRgba(0xFF25AC2C) : QColor::fromRgba(0xFFF5C518), this,
         result.marked ? QStringLiteral("به لیست تماشا اضافه شد") : QStringLiteral("از لیست تماشا حذف شد"), false, 2000);
@@ -704,5 +807,5 @@ QCoro::Task<void> SinglePage::submitRating(int rate) {
         co_return;
     _record->starVotes = result.votes;
     _record->starRate = result.rate;
-    _replaceShown([this] { return _buildContent(*_record); });
+    _replaceHeader();
 }

@@ -57,9 +57,21 @@ public:
     QCoro::Task<void> submitRating(int rate);
     QCoro::Task<void> playOnline();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void _follow();
     void _rebuild();
+    // A fresh record of the title already shown: only the parts whose data
+    // changed are built again; the comments, open sections and the scroll
+    // position stay as they are.
+    void _applyRecord(const SingleDataModel &next);
+    // Builds the header again in its place (record, window size).
+    void _replaceHeader();
+    // Puts `replacement` where `old` stands in the content column.
+    void _swap(QPointer<QWidget> &old, QWidget *replacement);
+    void _styleTabs(int index);
     // Puts what `build` makes in place of the page's content.
     void _replaceShown(const std::function<QWidget *()> &build);
     QWidget *_buildContent(const SingleDataModel &record);
@@ -89,4 +101,14 @@ private:
     QMap<QString, QPointer<QPushButton>> _actions;
     QMap<QString, QPointer<QWidget>> _anchors;
     QPointer<QLabel> _commentBadge;
+    // The parts of the title content that a fresh record may change.
+    QPointer<QWidget> _contentWidget;
+    QPointer<QWidget> _header;
+    QPointer<QWidget> _picker;
+    QPointer<QWidget> _information;
+    QPointer<QWidget> _collectionRow;
+    QPointer<QWidget> _relatedRow;
+    QSize _headerWindowSize;
+    QSize _headerPageSize;
+    bool _headerRefreshPending = false;
 };
