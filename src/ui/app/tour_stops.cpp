@@ -458,6 +458,26 @@ void registerTourStops() {
                               single->selectTab(1);
                       },
                       [] { return qobject_cast<SinglePage *>(topScreen()) != nullptr; }, 5000, 1500});
+            // A bookmark toggled from the header, then the comments as they were.
+            tour.add({QStringLiteral("title-page-after-bookmark"),
+                      [] {
+                          auto *single = qobject_cast<SinglePage *>(topScreen());
+                          if (!single || !single->record())
+                              return;
+                          single->setProperty("tourMarked", single->record()->isMarked());
+                          if (QPushButton *bookmark = single->action(QStringLiteral("bookmark")))
+                              bookmark->click();
+                      },
+                      [] {
+                          auto *single = qobject_cast<SinglePage *>(topScreen());
+                          if (!single || !single->record() ||
+                              single->record()->isMarked() == single->property("tourMarked").toBool())
+                              return false;
+                          if (single->selectedTab() != 2)
+                              single->selectTab(2); // "دیدگاه ها"
+                          return true;
+                      },
+                      8000, 1500});
             // The player, opened from the title page as a user does: its loading
             // screen, a frame of the film where the account stopped with both
             // caption lines, the controls, and the settings panel.

@@ -11,6 +11,7 @@
 #include "devserver/test_session.h"
 #include "loopback_http_server.h"
 #include "test_support.h"
+#include "ui/controls/svg_icon.h"
 #include "ui/controls/window_title_bar.h"
 #include "ui/pages/landing/categories_panel.h"
 #include "ui/pages/landing/landing_top_bar.h"
@@ -301,6 +302,31 @@ TEST_F(LandingTest, TheFirstFrameRebuildsTheQueueAndTheBadgeCountsWhatWaits) {
     page.reset();
     DownloadManager::resetForTesting();
     DatabaseHelper::resetForTesting();
+}
+
+TEST_F(LandingTest, TheSocialLinksShowTheNetworksOwnMarks) {
+    // They stand in the account menu, shown over an account screen.
+    setSignedIn(true);
+    ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"),
+                               [](const NavigationTarget &) { return placeholder(QStringLiteral("DashboardPage")); });
+    build();
+    ASSERT_TRUE(ScreenRegistry::open(QStringLiteral("DashboardPage")));
+    QWidget *social = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (social = page->sideMenu()->findChild<QWidget *>(QStringLiteral("SocialLinks"))) != nullptr;
+    }));
+    ScreenRegistry::setBuilder(QStringLiteral("DashboardPage"), {});
+    const auto picture = [](const QString &asset) {
+        return SvgIcon::pixmap(QStringLiteral("assets/images/") + asset, QSize(22, 22), 2.0).toImage();
+    };
+    QStringList names;
+    for (QToolButton *button : social->findChildren<QToolButton *>())
+        names << button->objectName();
+    EXPECT_EQ(names, (QStringList{"inesta", "social-x", "telegram"}));
+    // X's mark is not the close cross, Telegram's plane is not a handset.
+    EXPECT_NE(picture(QStringLiteral("social-x.svg")), picture(QStringLiteral("x.svg")));
+    EXPECT_NE(picture(QStringLiteral("telegram.svg")), picture(QStringLiteral("tel.svg")));
+    EXPECT_FALSE(picture(QStringLiteral("social-x.svg")).isNull());
 }
 
 } // namespace

@@ -215,8 +215,10 @@ void SideMenu::buildAccount() {
     const SplashDataModel record = _inputs.record.value_or(SplashDataModel{});
     const QList<std::pair<QString, QString>> links{
         {QStringLiteral("inesta.svg"), record.socInstagram.value_or(QString())},
-        {QStringLiteral("x.svg"), record.socTwitter.value_or(QString())},
-        {QStringLiteral("tel.svg"), record.socTelegram.value_or(QString())},
+        // The networks' own marks: X's logo, Telegram's paper plane (not a
+        // close cross and a telephone handset).
+        {QStringLiteral("social-x.svg"), record.socTwitter.value_or(QString())},
+        {QStringLiteral("telegram.svg"), record.socTelegram.value_or(QString())},
     };
     for (const auto &[icon, address] : links) {
         auto *button = new QToolButton(_social);
