@@ -152,6 +152,14 @@ TEST_F(LandingTest, MainMenuEntriesAndCurrentItem) {
         launched << url;
         return true;
     });
+    // Its icon and label stand together at the right, the start of the line.
+    QWidget *site = menu->visitSiteButton();
+    QWidget *glyph = site->findChild<QWidget *>(QStringLiteral("WideMenuIcon"));
+    QWidget *caption = site->findChild<QWidget *>(QStringLiteral("WideMenuLabel"));
+    ASSERT_TRUE(glyph && caption);
+    EXPECT_GT(glyph->geometry().right(), site->width() - 30);
+    EXPECT_LT(caption->geometry().right(), glyph->geometry().left());
+    EXPECT_LT(glyph->geometry().left() - caption->geometry().right(), 20);
     QTest::mouseClick(qobject_cast<QPushButton *>(menu->visitSiteButton()), Qt::LeftButton);
     ASSERT_EQ(launched.size(), 1);
     EXPECT_EQ(launched[0].toString(), splashDataProvider().value()->mainDomain.value_or(QString()));

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -71,10 +72,27 @@ ShellMenuItem *SideMenu::add(QVBoxLayout *column, const QString &icon, const QSt
 }
 
 QWidget *SideMenu::wideButton(const QString &icon, const QString &label, std::function<void()> action) {
-    auto *button = new QPushButton(label, _body);
+    // The icon and its label stand together at the start of the line (the
+    // right), as the menu entries above them do; a plain push button would
+    // centre the pair.
+    auto *button = new QPushButton(_body);
     button->setObjectName(QStringLiteral("WideMenuButton"));
-    button->setIcon(QIcon(SvgIcon::pixmap(QStringLiteral("assets/images/%1").arg(icon), QSize(20, 20), 2.0)));
-    button->setIconSize(QSize(20, 20));
+    button->setAccessibleName(label);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(10);
+    auto *glyph = new QLabel(button);
+    glyph->setObjectName(QStringLiteral("WideMenuIcon"));
+    glyph->setPixmap(SvgIcon::pixmap(QStringLiteral("assets/images/%1").arg(icon), QSize(20, 20), 2.0));
+    auto *caption = new QLabel(label, button);
+    caption->setObjectName(QStringLiteral("WideMenuLabel"));
+    caption->setFont(StyleConstants::yekan(StyleConstants::Yekan::Bold, 12));
+    caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    for (QLabel *part : {glyph, caption})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(glyph);
+    row->addWidget(caption);
+    row->addStretch(1);
     button->setFixedHeight(44);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(StyleConstants::yekan(StyleConstants::Yekan::Bold, 12));
