@@ -1,5 +1,5 @@
-// Pictures of the controls for a person to look at (build/test-shots/*.png).
-// The assertions only check that something was drawn.
+// Pictures of the controls for a person to look at (build/test-shots/*.png),
+// each checked for what it is meant to show.
 #include "support/test_support.h"
 #include "ui/controls/custom_style_arrow.h"
 #include "ui/controls/dotted_line.h"
@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,9 +30,33 @@ QWidget *darkPanel(int width) {
     return panel;
 }
 
-void expectShot(QWidget *widget, const QString &name) {
-    const QString path = testsupport::saveShot(widget, name);
-    EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+// Saves the picture and returns it for checks.
+QImage shot(QWidget *widget, const QString &name) {
+    testsupport::saveShot(widget, name);
+    return widget->grab().toImage();
+}
+
+// Whether some pixel of the picture is this colour (within a small tolerance).
+bool shows(const QImage &picture, const QColor &colour) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 && std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12)
+                return true;
+        }
+    return false;
+}
+
+// The right-most column holding anything but the picture's background.
+int inkRight(const QImage &picture) {
+    const QRgb background = picture.pixel(0, 0);
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                right = std::max(right, x);
+    return right;
 }
 
 TEST(ControlShots, TextFields) {
@@ -65,10 +90,20 @@ TEST(ControlShots, TextFields) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     focused->editor()->setFocus();
     ASSERT_TRUE(testsupport::waitUntil([&] { return focused->editor()->hasFocus(); }));
-    expectShot(panel.get(), QStringLiteral("tarn_text_fields"));
-    expectShot(normal, QStringLiteral("tarn_text_field_normal"));
-    expectShot(focused, QStringLiteral("tarn_text_field_focused"));
-    expectShot(hidden, QStringLiteral("tarn_text_field_hidden"));
+    shot(panel.get(), QStringLiteral("tarn_text_fields"));
+    // The focused field is outlined in pink, the others are not.
+    EXPECT_FALSE(shows(shot(normal, QStringLiteral("tarn_text_field_normal")), StyleConstants::pink()));
+    EXPECT_TRUE(shows(shot(focused, QStringLiteral("tarn_text_field_focused")), StyleConstants::pink()));
+    // A hidden password shows dots; shown, its characters.
+    shot(hidden, QStringLiteral("tarn_text_field_hidden"));
+    auto *hiddenEdit = qobject_cast<QLineEdit *>(hidden->editor());
+    auto *shownEdit = qobject_cast<QLineEdit *>(shown->editor());
+    ASSERT_TRUE(hiddenEdit && shownEdit);
+    EXPECT_EQ(hiddenEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(shownEdit->echoMode(), QLineEdit::Normal);
+    // Persian text starts at the right of its field.
+    const QImage persianText = persian->editor()->grab().toImage();
+    EXPECT_GT(inkRight(persianText), persianText.width() * 3 / 4);
 }
 
 TEST(ControlShots, ButtonsAndTags) {
@@ -93,9 +128,16 @@ TEST(ControlShots, ButtonsAndTags) {
         layout->addWidget(w);
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-    expectShot(panel.get(), QStringLiteral("tarn_buttons_and_tags"));
-    expectShot(login, QStringLiteral("tarn_action_button"));
-    expectShot(tags, QStringLiteral("custom_style_arrow"));
+    shot(panel.get(), QStringLiteral("tarn_buttons_and_tags"));
+    // Each button has its width and its whole label; each colour where it belongs.
+    for (TarnActionButton *button : {login, plain, blue})
+        EXPECT_LT(button->fontMetrics().horizontalAdvance(button->label()), button->buttonWidth()) << button->label().toStdString();
+    EXPECT_EQ(login->buttonWidth(), 273);
+    EXPECT_TRUE(shows(shot(login, QStringLiteral("tarn_action_button")), StyleConstants::pink()));
+    EXPECT_TRUE(shows(blue->grab().toImage(), StyleConstants::primary()));
+    const QImage tagPicture = shot(tags, QStringLiteral("custom_style_arrow"));
+    EXPECT_TRUE(shows(tagPicture, StyleConstants::activeGreen()));
+    EXPECT_TRUE(shows(tagPicture, StyleConstants::inactiveGrey()));
 }
 
 TEST(ControlShots, Animations) {
@@ -112,7 +154,10 @@ TEST(ControlShots, Animations) {
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return std::all_of(std::begin(views), std::end(views), [](LottieView *v) { return v->currentFrame() >= 5; });
     }));
-    expectShot(panel.get(), QStringLiteral("lottie_views"));
+    // Each animation drew something of its own.
+    shot(panel.get(), QStringLiteral("lottie_views"));
+    for (LottieView *view : views)
+        EXPECT_GE(inkRight(view->grab().toImage()), 0);
 }
 
 } // namespace
