@@ -53,31 +53,55 @@ QString InstallerUpdate::downloadFolder() {
     return folder;
 }
 
-QCoro::Task<QByteArray> InstallerUpdate::fetch(QString address, qint64 cap, Progress progress) {
+QCoro::Task<void> InstallerUpdate::fetchInto(QString address, qint64 cap, Progress progress, Sink sink) {
     QNetworkRequest request{QUrl(address)};
     QNetworkReply *reply = m_network->get(request);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
     reply->setReadBufferSize(1024 * 1024);
-    QByteArray data;
+    qint64 received = 0;
     bool tooLarge = false;
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        data += reply->readAll();
-        if (data.size() > cap) {
-            tooLarge = true;
-            reply->abort();
+    bool sinkFailed = false;
+    // Bytes go on as they arrive: nothing gathers the whole file in memory.
+    const auto drain = [&] {
+        while (!tooLarge && !sinkFailed && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(256 * 1024);
+            if (chunk.isEmpty())
+                break;
+            received += chunk.size();
+            if (received > cap) {
+                tooLarge = true;
+                reply->abort();
+                return;
+            }
+            if (!sink(chunk.constData(), chunk.size())) {
+                sinkFailed = true;
+                reply->abort();
+                return;
+            }
         }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, drain);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 got, qint64 total) {
         if (progress && total > 0)
-            progress(double(received) / double(total) * 100.0);
+            progress(double(got) / double(total) * 100.0);
     });
     co_await reply;
+    drain();
     if (tooLarge)
         throw InstallerException(QStringLiteral("%1 is larger than %2 bytes").arg(address).arg(cap));
-    data += reply->readAll();
+    if (sinkFailed)
+        throw InstallerException(QStringLiteral("%1 could not be stored").arg(address));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200)
         throw InstallerException(QStringLiteral("%1 could not be downloaded: %2").arg(address, networkErrorText(reply)));
+}
+
+QCoro::Task<QByteArray> InstallerUpdate::fetch(QString address, qint64 cap, Progress progress) {
+    QByteArray data;
+    co_await fetchInto(address, cap, progress, [&data](const char *bytes, qint64 size) {
+        data.append(bytes, size);
+        return true;
+    });
     co_return data;
 }
 
@@ -85,72 +109,135 @@ QCoro::Task<qint64> InstallerUpdate::downloadAndExecuteFile(QString address, Pro
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         throw InstallerException(QStringLiteral("The installer address is empty or not a web address"));
-    const QByteArray installer = co_await fetch(address, maxInstallerBytes, progress);
-    const QByteArray signature = co_await fetch(address + QStringLiteral(".sig"), maxSignatureBytes, nullptr);
-    if (!verify(installer, signature, publicKeyHex()))
-        throw InstallerException(QStringLiteral("The installer's signature does not verify; it was not started"));
-
-    // Kept on disk as well (owner-only, fresh name) so the user has the file.
+    // The installer is written as it arrives into the one place it is kept
+    // (a sealed in-memory file on Linux, the saved file elsewhere) and
+    // verified there, mapped: it is never held a second time.
     const QString name = url.fileName().isEmpty() ? QStringLiteral("tarnixInstaller") : url.fileName();
     const QString path = downloadFolder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'-' + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
-        file.write(installer) != installer.size() || !file.flush())
-        throw InstallerException(QStringLiteral("The installer could not be saved to %1").arg(path));
-    file.close();
-    co_return startVerified(installer, path);
+    InstallerImage image(path);
+    co_await fetchInto(address, maxInstallerBytes, progress,
+                       [&image](const char *bytes, qint64 size) { return image.append(bytes, size); });
+    const QByteArray signature = co_await fetch(address + QStringLiteral(".sig"), maxSignatureBytes, nullptr);
+    if (!image.finish() || !verify(image.bytes(), signature, publicKeyHex()))
+        throw InstallerException(QStringLiteral("The installer's signature does not verify; it was not started"));
+    co_return image.start();
+}
+
+qint64 InstallerUpdate::startVerified(const QByteArray &verifiedBytes, const QString &savedPath) {
+    InstallerImage image(savedPath);
+    if (!image.append(verifiedBytes.constData(), verifiedBytes.size()) || !image.finish())
+        throw InstallerException(QStringLiteral("The installer could not be prepared"));
+    return image.start();
 }
 
 #if defined(Q_OS_LINUX)
 
-qint64 InstallerUpdate::startVerified(const QByteArray &verifiedBytes, const QString &savedPath) {
-    // The verified bytes go into a sealed in-memory file, and that file is
-    // what runs: the copy on disk could be swapped after the check, this
-    // one cannot.
-    const int fd = memfd_create("tarnix-installer", MFD_ALLOW_SEALING);
-    if (fd < 0)
+InstallerImage::InstallerImage(QString savedPath) : _savedPath(std::move(savedPath)) {
+    _fd = memfd_create("tarnix-installer", MFD_ALLOW_SEALING);
+    if (_fd < 0)
         throw InstallerException(QStringLiteral("No sealed file for the installer: %1").arg(qt_error_string(errno)));
-    auto closeFd = qScopeGuard([fd] { ::close(fd); });
+}
+
+InstallerImage::~InstallerImage() {
+    if (_map)
+        munmap(_map, size_t(_size));
+    if (_fd >= 0)
+        ::close(_fd);
+}
+
+bool InstallerImage::append(const char *bytes, qint64 size) {
     qint64 written = 0;
-    while (written < verifiedBytes.size()) {
-        const ssize_t n = ::write(fd, verifiedBytes.constData() + written, size_t(verifiedBytes.size() - written));
+    while (written < size) {
+        const ssize_t n = ::write(_fd, bytes + written, size_t(size - written));
         if (n <= 0)
-            throw InstallerException(QStringLiteral("The installer could not be prepared"));
+            return false;
         written += n;
     }
-    if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
-        throw InstallerException(QStringLiteral("The installer could not be sealed"));
-    // The descriptor is inherited by the child (no close-on-exec) and run
-    // through its /proc path: the program itself, not a shell.
+    _size += size;
+    return true;
+}
+
+bool InstallerImage::finish() {
+    // Sealed before the check: what is verified is what runs.
+    if (fcntl(_fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return false;
+    if (_size == 0)
+        return true;
+    void *map = mmap(nullptr, size_t(_size), PROT_READ, MAP_SHARED, _fd, 0);
+    if (map == MAP_FAILED)
+        return false;
+    _map = map;
+    return true;
+}
+
+QByteArray InstallerImage::bytes() const {
+    return _map ? QByteArray::fromRawData(static_cast<const char *>(_map), _size) : QByteArray();
+}
+
+qint64 InstallerImage::start() {
+    // The user keeps a copy on disk (owner-only); the sealed file is what
+    // runs, through its /proc path and not through a shell: the copy on
+    // disk could be swapped after the check, this one cannot.
+    QFile copy(_savedPath);
+    if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        copy.write(bytes());
+        copy.close();
+    }
     QProcess process;
-    process.setProgram(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    process.setProgram(QStringLiteral("/proc/self/fd/%1").arg(_fd));
     process.setArguments({});
-    process.setWorkingDirectory(QFileInfo(savedPath).absolutePath());
+    process.setWorkingDirectory(QFileInfo(_savedPath).absolutePath());
     qint64 pid = 0;
     if (!process.startDetached(&pid))
         throw InstallerException(QStringLiteral("The installer could not be started"));
-    qInfo("File executed: %s", qPrintable(savedPath));
-    return pid;
-}
-
-#elif defined(Q_OS_WIN)
-
-qint64 InstallerUpdate::startVerified(const QByteArray &verifiedBytes, const QString &savedPath) {
-    // Compare the saved file with the verified bytes right before starting it.
-    QFile file(savedPath);
-    if (!file.open(QIODevice::ReadOnly) || file.readAll() != verifiedBytes)
-        throw InstallerException(QStringLiteral("The saved installer differs from the verified one"));
-    qint64 pid = 0;
-    if (!QProcess::startDetached(savedPath, {}, QFileInfo(savedPath).absolutePath(), &pid))
-        throw InstallerException(QStringLiteral("The installer could not be started"));
-    qInfo("File executed: %s", qPrintable(savedPath));
+    qInfo("File executed: %s", qPrintable(_savedPath));
     return pid;
 }
 
 #else
 
-qint64 InstallerUpdate::startVerified(const QByteArray &, const QString &) {
+InstallerImage::InstallerImage(QString savedPath) : _savedPath(std::move(savedPath)), _file(_savedPath) {
+    if (!_file.open(QIODevice::ReadWrite | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        throw InstallerException(QStringLiteral("The installer could not be saved to %1").arg(_savedPath));
+}
+
+InstallerImage::~InstallerImage() {
+    if (_map)
+        _file.unmap(static_cast<uchar *>(_map));
+}
+
+bool InstallerImage::append(const char *bytes, qint64 size) {
+    if (_file.write(bytes, size) != size)
+        return false;
+    _size += size;
+    return true;
+}
+
+bool InstallerImage::finish() {
+    if (!_file.flush())
+        return false;
+    if (_size == 0)
+        return true;
+    _map = _file.map(0, _size);
+    return _map != nullptr;
+}
+
+QByteArray InstallerImage::bytes() const {
+    return _map ? QByteArray::fromRawData(static_cast<const char *>(_map), _size) : QByteArray();
+}
+
+qint64 InstallerImage::start() {
+#if defined(Q_OS_WIN)
+    // The file stays open (and mapped) by us from the check to the start.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(_savedPath, {}, QFileInfo(_savedPath).absolutePath(), &pid))
+        throw InstallerException(QStringLiteral("The installer could not be started"));
+    qInfo("File executed: %s", qPrintable(_savedPath));
+    return pid;
+#else
     throw InstallerException(QStringLiteral("Starting an installer is not supported on this platform"));
+#endif
 }
 
 #endif

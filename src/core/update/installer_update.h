@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -46,8 +47,40 @@ public:
     static void setPublicKeyForTesting(const QByteArray &hex);
 
 private:
+    // Receives the bytes of a download as they arrive; false stops it.
+    using Sink = std::function<bool(const char *bytes, qint64 size)>;
+    QCoro::Task<void> fetchInto(QString address, qint64 cap, Progress progress, Sink sink);
     QCoro::Task<QByteArray> fetch(QString address, qint64 cap, Progress progress);
     QNetworkAccessManager *m_network;
+};
+
+// The one copy of an installer: written as it arrives, then sealed, mapped
+// for the signature check and started from there.
+class InstallerImage {
+public:
+    explicit InstallerImage(QString savedPath);
+    ~InstallerImage();
+    InstallerImage(const InstallerImage &) = delete;
+    InstallerImage &operator=(const InstallerImage &) = delete;
+
+    bool append(const char *bytes, qint64 size);
+    // Seals and maps what was written; false when that fails.
+    bool finish();
+    // The sealed bytes, mapped (no copy); valid while the image lives.
+    QByteArray bytes() const;
+    qint64 size() const { return _size; }
+    // Keeps the user's copy at the saved path and starts the sealed bytes.
+    qint64 start();
+
+private:
+    QString _savedPath;
+    qint64 _size = 0;
+    void *_map = nullptr;
+#if defined(Q_OS_LINUX)
+    int _fd = -1;
+#else
+    QFile _file;
+#endif
 };
 
 class InstallerException : public std::runtime_error {

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sodium.h>
 
 namespace {
@@ -77,6 +80,48 @@ TEST_F(Installer, SignedInstallerIsDownloadedWithProgressAndStarted) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return ranLabel() == "signed"; }));
     // The saved copy sits in the private folder.
     EXPECT_EQ(QFile::permissions(InstallerUpdate::downloadFolder()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup), QFileDevice::Permissions());
+}
+
+TEST_F(Installer, ALargeInstallerIsNeverGatheredInMemory) {
+    // A 48 MiB installer (a script followed by padding it never reads),
+    // served by another process so that only the download weighs on this one.
+    QByteArray body = installerScript(marker, "large") + "\nexit 0\n";
+    body.append(QByteArray(48 * 1024 * 1024, '#'));
+    const QString site = scratch.path() + "/site";
+    QDir().mkpath(site);
+    for (const auto &[name, bytes] : {std::pair{QStringLiteral("setup"), body},
+                                     std::pair{QStringLiteral("setup.sig"), keys.sign(body)}}) {
+        QFile file(site + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    body.clear();
+    body.squeeze();
+    QProcess web;
+    web.setProcessChannelMode(QProcess::MergedChannels);
+    web.start(QStringLiteral("python3"), {"-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", site});
+    QString port;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const QString said = QString::fromUtf8(web.readAll());
+        const auto match = QRegularExpression(QStringLiteral("port (\\d+)")).match(said);
+        if (match.hasMatch())
+            port = match.captured(1);
+        return !port.isEmpty();
+    }));
+
+    InstallerUpdate update;
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    const qint64 before = heap();
+    qint64 peak = 0;
+    testsupport::await(update.downloadAndExecuteFile(QStringLiteral("http://127.0.0.1:%1/setup").arg(port),
+                                                     [&](double) { peak = std::max(peak, heap() - before); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ranLabel() == "large"; }));
+    EXPECT_LT(peak, 16 * 1024 * 1024) << "the download grew the heap by " << peak << " bytes";
+    web.kill();
+    web.waitForFinished();
 }
 
 TEST_F(Installer, UnsignedOrWronglySignedInstallersNeverRun) {
