@@ -1,3 +1,4 @@
+#include "ui/app/drag_scroll_everywhere.h"
 #include "ui/app/plain_text_labels.h"
 #include "app_entry.h"
 
@@ -57,6 +58,7 @@ int runTarnix(int argc, char **argv) {
 
     LocaleSetup::install(app);
     PlainTextLabels::install();
+    DragScrollEverywhere::install();
     Themes::apply(app);
     registerPages();
     // The splash empties the image cache once the start-up chain is over, so

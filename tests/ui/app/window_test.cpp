@@ -1,4 +1,5 @@
 #include "platform/os/window_resize_grips.h"
+#include "ui/app/drag_scroll_everywhere.h"
 #include "ui/app/plain_text_labels.h"
 #include "platform/os/window_service.h"
 #include "ui/controls/window_title_bar.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include "ui/controls/custom_scroll_behavior.h"
 #include <QLabel>
 #include <QTest>
@@ -195,4 +197,19 @@ TEST(PlainTextLabels, TextFromOutsideNeverRendersAsMarkup) {
         EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(comment) - 2);
     }
     EXPECT_EQ(ours->textFormat(), Qt::RichText);
+}
+
+TEST(DragScrollEverywhere, EveryScrollAreaCanBeDraggedUnlessItOptsOut) {
+    DragScrollEverywhere::install();
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *plain = new QScrollArea(&window); // a screen that set nothing up
+    auto *kept = new QScrollArea(&window);
+    kept->setProperty("noDragScroll", true);
+    column->addWidget(plain);
+    column->addWidget(kept);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QScroller::hasScroller(plain->viewport()));
+    EXPECT_FALSE(QScroller::hasScroller(kept->viewport()));
 }
