@@ -44,6 +44,77 @@ bool contains(const std::string &haystack, const std::string &needle) {
     return lowerAscii(haystack).find(lowerAscii(needle)) != std::string::npos;
 }
 
+// UTF-8 in and out, one code point at a time (the texts here are our own or
+// the client's, so malformed bytes are passed through as they are).
+std::u32string decodeUtf8(const std::string &in) {
+    std::u32string out;
+    for (size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+        size_t j = 1;
+        for (; j <= static_cast<size_t>(extra) && i + j < in.size(); ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(in[i + j]) & 0x3F);
+        out.push_back(cp);
+        i += j;
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string &in) {
+    std::string out;
+    for (char32_t cp : in) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// Persian text as the service matches it, whichever keyboard typed it:
+// Arabic yeh and kaf are the Persian letters, tatweel and diacritics do not
+// count, and white space and zero-width non-joiners all count as one space.
+std::string searchForm(const std::string &text) {
+    std::u32string out;
+    for (char32_t c : decodeUtf8(text)) {
+        if (c == 0x064A || c == 0x0649)
+            c = 0x06CC;
+        else if (c == 0x0643)
+            c = 0x06A9;
+        if (c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x0610 && c <= 0x061A))
+            continue;
+        if (c == 0x200C || c == U' ' || c == U'\t' || c == U'\n' || c == 0x00A0) {
+            if (!out.empty() && out.back() != U' ')
+                out.push_back(U' ');
+            continue;
+        }
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == U' ')
+        out.pop_back();
+    return lowerAscii(encodeUtf8(out));
+}
+
+bool matchesText(const json &title, const std::string &wanted) {
+    for (const char *key : {"title_en", "title_fa"}) {
+        if (searchForm(title.value(key, "")).find(wanted) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Titles matching the search parameters, in the asked order.
 std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
     std::vector<const json *> found;
@@ -52,6 +123,7 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
                       people = call.text("people_id"), collection = call.text("collection_id"),
                       list = call.text("list_id"), seriesStatus = call.text("series_status"),
                       age = call.text("age"), network = call.text("network"), day = call.text("day");
+    const std::string wantedText = searchForm(text), type2 = call.text("type2");
     const int64_t yearFrom = call.integer("year_from", 0), yearTo = call.integer("year_to", 9999);
     const double imdbMin = static_cast<double>(call.integer("imdb", 0));
     std::vector<int> listMembers;
@@ -66,10 +138,13 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
         }
     }
     for (const auto &t : fixture(c, "titles")) {
-        if (!text.empty() && !contains(t.value("title_en", ""), text) &&
-            !contains(t.value("title_fa", ""), text))
+        if (!wantedText.empty() && !matchesText(t, wantedText))
             continue;
         if (!type.empty() && t.value("type", "") != type)
+            continue;
+        if (type2 == "dub" && t.value("dub", 0) != 1)
+            continue;
+        if (type2 == "sub" && t.value("sub", 0) != 1)
             continue;
         if (!genre.empty() && genre != "0" && !hasGenre(t, genre))
             continue;

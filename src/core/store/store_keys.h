@@ -8,6 +8,7 @@ inline constexpr const char *refreshTokenKey = "refreshTokenKey";
 inline constexpr const char *userID = "userID";
 inline constexpr const char *downloadPath = "downloadPath";
 inline constexpr const char *inAppDownload = "inAppDownload";
+inline constexpr const char *searchHistory = "searchHistory"; // recent searches, newest first
 } // namespace StoreKeys
 
 #include <string_view>

@@ -20,6 +20,8 @@
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
 #include "ui/pages/seen/seen_page.h"
+#include "ui/pages/search/search_page.h"
+#include "ui/pages/search/search_result_page.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/signin/signin_page.h"
@@ -80,6 +82,17 @@ void registerPages() {
                                      target.searchParams.value(QStringLiteral("mode")) == QLatin1String("playLast"));
     });
     ScreenRegistry::setBuilder(QStringLiteral("SeenPage"), [](const NavigationTarget &) { return new SeenPage; });
+    LandingPage::setSearchPanelFactory([](QWidget *parent) { return new SearchPage(parent); });
+    ScreenRegistry::setBuilder(ShellRules::Screens::searchResult, [](const NavigationTarget &target) {
+        SearchResultFilters filters;
+        filters.genreFilter = target.genreFilter;
+        filters.dayFilter = target.dayFilter;
+        filters.imdbFilter = target.imdbFilter;
+        filters.sortButtons = target.sortButtons;
+        filters.displayOrder = target.displayOrder;
+        filters.typeFilter = target.typeFilter;
+        return new SearchResultPage(target.searchParams, target.title, filters);
+    });
     ScreenRegistry::setBuilder(ShellRules::Screens::downloads,
                                [](const NavigationTarget &) { return new DownloadStatusWidget; });
     ScreenRegistry::setDialogOpener(ShellRules::Screens::settings, [](const NavigationTarget &, QWidget *shell) {

@@ -25,6 +25,9 @@
 #include "ui/pages/downloads/download_row.h"
 #include "ui/pages/downloads/download_status_widget.h"
 #include "ui/pages/settings/settings_page.h"
+#include "ui/pages/search/option_sheet.h"
+#include "ui/pages/search/search_page.h"
+#include "ui/pages/search/search_result_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
 #include "ui/pages/home/home_links.h"
@@ -54,6 +57,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QDebug>
 #include <QMouseEvent>
@@ -362,6 +366,48 @@ void registerTourStops() {
                           return seen && seen->content() != SeenPage::Content::Loading;
                       },
                       10000, 1500});
+            // The search panel dropped down with a page of results, then the
+            // results screen with its filter row and the genre sheet open.
+            QWidget *tourWindow = tour.window();
+            tour.add({QStringLiteral("search-panel"),
+                      [tourWindow] {
+                          searchOpenedProvider().set(true);
+                          if (auto *panel = tourWindow->findChild<SearchPage *>()) {
+                              panel->field()->setText(QStringLiteral("the"));
+                              panel->state()->submit();
+                          }
+                      },
+                      [tourWindow] {
+                          auto *panel = tourWindow->findChild<SearchPage *>();
+                          return panel && panel->view() == SearchPage::View::Results;
+                      },
+                      10000, 1000});
+            tour.add({QStringLiteral("search-results"),
+                      [] {
+                          searchOpenedProvider().set(false);
+                          NavigationTarget target;
+                          target.identifier = ShellRules::Screens::searchResult;
+                          target.title = QStringLiteral("همه فیلم ها");
+                          target.searchParams = {{QStringLiteral("type"), QStringLiteral("movie")}};
+                          target.sortButtons = target.displayOrder = target.imdbFilter = target.genreFilter = true;
+                          ScreenRegistry::open(target);
+                          if (auto *results = qobject_cast<SearchResultPage *>(topScreen()))
+                              results->openSheet(QStringLiteral("genre"));
+                      },
+                      [tourWindow] {
+                          auto *results = qobject_cast<SearchResultPage *>(topScreen());
+                          return results && results->content() != SearchResultPage::Content::Loading &&
+                                 tourWindow->findChild<OptionSheet *>() != nullptr;
+                      },
+                      10000, 1500});
+            tour.add({QStringLiteral("search-results-grid"),
+                      [tourWindow] {
+                          if (auto *sheet = tourWindow->findChild<OptionSheet *>())
+                              sheet->close();
+                      },
+                      [tourWindow] { return tourWindow->findChild<OptionSheet *>() == nullptr ||
+                                            !tourWindow->findChild<OptionSheet *>()->isVisible(); },
+                      5000, 800});
             // The downloads screen, empty and then with downloads in every state,
             // and the settings dialog over it.
             tour.add({QStringLiteral("downloads-empty"), [] { ScreenRegistry::open(ShellRules::Screens::downloads); },

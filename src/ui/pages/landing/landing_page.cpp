@@ -271,8 +271,10 @@ void LandingPage::relayout() {
     if (_searchBackdrop) {
         _searchBackdrop->setGeometry(below);
         if (_search) {
-            const int x = w / 9;
-            _search->setGeometry(x, LandingTopBar::barHeight, std::max(0, w - 2 * x), std::max(0, below.height() / 2));
+            // As wide as the window divided by 2.3, as high as the panel's view asks for.
+            const int panelWidth = int(w / 2.3);
+            const int panelHeight = std::clamp(_search->sizeHint().height(), 0, below.height());
+            _search->setGeometry((w - panelWidth) / 2, LandingTopBar::barHeight, panelWidth, panelHeight);
         }
         _searchBackdrop->raise();
     }
