@@ -117,8 +117,21 @@ TEST_F(CraftedTitleTest, AConfirmedRatingUpdatesTheServiceCard) {
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->record() && page->record()->starRate == QStringLiteral("7.9"); }));
     EXPECT_EQ(page->record()->starVotes, QStringLiteral("1,204"));
-    EXPECT_TRUE(page->ratingCardTexts().contains(QStringLiteral("Tarnix|7.9/10|1,204 رای")))
+    EXPECT_TRUE(page->ratingCardTexts().contains(QStringLiteral("Tarnix|7.9|/10|1,204 رای")))
         << page->ratingCardTexts().join(QLatin1Char(',')).toStdString();
+    // "/10" is small beside the score.
+    int pairs = 0;
+    for (QWidget *card : page->findChildren<QWidget *>()) {
+        auto *score = card->findChild<QLabel *>(QStringLiteral("ratingScore"), Qt::FindDirectChildrenOnly);
+        auto *outOf = card->findChild<QLabel *>(QStringLiteral("ratingOutOf"), Qt::FindDirectChildrenOnly);
+        if (score && outOf) {
+            EXPECT_LT(outOf->font().pixelSize() > 0 ? outOf->font().pixelSize() : outOf->font().pointSize(),
+                      score->font().pixelSize() > 0 ? score->font().pixelSize() : score->font().pointSize());
+            EXPECT_GT(outOf->geometry().left(), score->geometry().left());
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 0);
     await(JwtTokenHelper().clearJwtTokens());
 }
 

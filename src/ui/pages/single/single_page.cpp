@@ -542,10 +542,22 @@ QWidget *SinglePage::_buildRatings(const SingleDataModel &record, QWidget *paren
         inner->setContentsMargins(10, 6, 10, 6);
         inner->setSpacing(0);
         inner->addWidget(text(scoreLogo(card.source), StyleConstants::textMinSemiWhite(), box));
-        auto *score = text(card.score + (card.outOfTen ? QStringLiteral("/10") : QString()),
-                           StyleConstants::textTitle(), box);
+        // The score large, its "/10" small beside it, read left to right.
+        auto *scoreLine = new QWidget(box);
+        scoreLine->setLayoutDirection(Qt::LeftToRight);
+        auto *scoreRow = new QHBoxLayout(scoreLine);
+        scoreRow->setContentsMargins(0, 0, 0, 0);
+        scoreRow->setSpacing(1);
+        auto *score = text(card.score, StyleConstants::textTitle(), scoreLine);
         score->setObjectName(QStringLiteral("ratingScore"));
-        inner->addWidget(score);
+        scoreRow->addWidget(score, 0, Qt::AlignBottom);
+        if (card.outOfTen) {
+            auto *outOf = text(QStringLiteral("/10"), StyleConstants::textCaptionSemiWhite(), scoreLine);
+            outOf->setObjectName(QStringLiteral("ratingOutOf"));
+            scoreRow->addWidget(outOf, 0, Qt::AlignBottom);
+        }
+        scoreRow->addStretch(1);
+        inner->addWidget(scoreLine);
         if (!card.votes.isEmpty())
             inner->addWidget(text(card.votes + QStringLiteral(" رای"), StyleConstants::textMinSemiWhite(), box));
         cards->addWidget(box, int(i / 2), int(i % 2));
