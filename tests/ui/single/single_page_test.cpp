@@ -92,6 +92,18 @@ TEST_F(CraftedTitleTest, TheCollectionTabIsAddedOnceAndItsButtonOpensOneSearch) 
     open(QStringLiteral("6"));
     EXPECT_EQ(page->tabLabels(), (QStringList{"دانلود", "اطلاعات بیشتر", "دیدگاه ها", "مشابه", "کالکشن"}));
     EXPECT_EQ(page->commentBadgeText(), QStringLiteral("3"));
+    {
+        // The count sits beside its own tab: nearer to it than to the next tab.
+        QLabel *badge = page->findChild<QLabel *>(QStringLiteral("commentBadge"));
+        const QList<QPushButton *> tabs = page->tabButtons();
+        ASSERT_TRUE(badge && tabs.size() >= 4);
+        const QRect own = tabs[2]->rect().translated(tabs[2]->mapTo(page.get(), QPoint()));
+        const QRect next = tabs[3]->rect().translated(tabs[3]->mapTo(page.get(), QPoint()));
+        const QRect count = badge->rect().translated(badge->mapTo(page.get(), QPoint()));
+        // Right to left: the next tab stands left of the badge, the own tab right of it.
+        EXPECT_LE(own.left() - count.right(), 8);
+        EXPECT_GT(count.left() - next.right(), own.left() - count.right());
+    }
     EXPECT_EQ(page->actionLabels(), (QStringList{"تماشای کل", "تماشای آخرین قسمت", "دانلود", "bookmark"}));
     singleDataProvider(QStringLiteral("6")).invalidate(); // a refetch rebuilds the page
     ASSERT_TRUE(waitUntil([&] { return page->content() == SinglePage::Content::Title; }));

@@ -611,16 +611,26 @@ QWidget *SinglePage::_buildTabBar(const SingleDataModel &record, QWidget *parent
         tab->setFont(StyleConstants::textSubTitleBold().font);
         tab->setCursor(Qt::PointingHandCursor);
         connect(tab, &QPushButton::clicked, this, [this, i] { selectTab(i); });
-        row->addWidget(tab);
         _tabButtons << tab;
-        if (_tabs[i] == QStringLiteral("دیدگاه ها") && !badge.isEmpty()) {
-            _commentBadge = text(badge, StyleConstants::textMinBold(), bar);
+        if (_tabs[i] != QStringLiteral("دیدگاه ها") || badge.isEmpty()) {
+            row->addWidget(tab);
+        } else {
+            // The count stands right beside its own tab, not halfway to the next one.
+            auto *pair = new QWidget(bar);
+            pair->setObjectName(QStringLiteral("commentTab"));
+            auto *pairRow = new QHBoxLayout(pair);
+            pairRow->setContentsMargins(0, 0, 0, 0);
+            pairRow->setSpacing(4);
+            tab->setParent(pair);
+            pairRow->addWidget(tab);
+            _commentBadge = text(badge, StyleConstants::textMinBold(), pair);
             _commentBadge->setObjectName(QStringLiteral("commentBadge"));
             _commentBadge->setAlignment(Qt::AlignCenter);
             _commentBadge->setMinimumWidth(20);
             _commentBadge->setFixedHeight(18);
             _commentBadge->setStyleSheet(QStringLiteral("background: #FF437E; border-radius: 9px; padding: 1px 5px;"));
-            row->addWidget(_commentBadge, 0, Qt::AlignVCenter);
+            pairRow->addWidget(_commentBadge, 0, Qt::AlignVCenter);
+            row->addWidget(pair);
         }
     }
     row->addStretch(1);
