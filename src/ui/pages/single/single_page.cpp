@@ -398,10 +398,15 @@ QWidget *SinglePage::_buildHeader(const SingleDataModel &record, QWidget *parent
     row->addWidget(posterCard(record, QSize(qRound(window.width() * 0.19), qRound(window.height() * 0.47)), header),
                    0, Qt::AlignTop);
     auto *middle = new QWidget(header);
+    middle->setObjectName(QStringLiteral("headerDetails"));
+    // A dark backing under the texts: a cover's own lettering must never
+    // run through the title and the plot.
+    middle->setAttribute(Qt::WA_StyledBackground, true);
+    middle->setStyleSheet(QStringLiteral("QWidget#headerDetails { background: rgba(1, 1, 2, 170); border-radius: 16px; }"));
     const double share = openingMenuProvider().value() ? 0.50 : 0.55;
     middle->setMaximumWidth(qRound(window.width() * share));
     auto *details = new QVBoxLayout(middle);
-    details->setContentsMargins(0, 0, 0, 0);
+    details->setContentsMargins(16, 14, 16, 14);
     details->setSpacing(10);
     const QString title = record.title.value_or(QString());
     auto *name = text(title.isEmpty() ? QStringLiteral(" ") : title, StyleConstants::textHeader(), middle);
