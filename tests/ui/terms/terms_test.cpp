@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +61,17 @@ TEST_F(TermsPageTest, TheFragmentIsShownAsRichText) {
     EXPECT_TRUE(page->view()->toPlainText().contains(QStringLiteral("هر حساب شخصی است.")));
     EXPECT_FALSE(page->messageLabel()->isVisible());
     testsupport::saveShot(page.get(), QStringLiteral("terms_page"));
+    // The title, the headings and the paragraphs share one right edge: no
+    // block is indented from the side, and the view starts where the title does.
+    for (QTextBlock block = page->view()->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            continue; // list items are indented on purpose
+        EXPECT_EQ(block.blockFormat().rightMargin(), 0) << block.text().toStdString();
+        EXPECT_EQ(block.blockFormat().leftMargin(), 0) << block.text().toStdString();
+    }
+    const QLabel *title = page->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(page->view()->geometry().right(), title->geometry().right());
 }
 
 TEST_F(TermsPageTest, MessagesForNothingToShowAndForFailures) {

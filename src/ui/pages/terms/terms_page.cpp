@@ -24,7 +24,11 @@ public:
 
 QString documentStyle() {
     return QStringLiteral("body { color: #FFFFFF; font-family: '%1'; font-size: 14px; line-height: 170%; margin: 0; }"
-                          "h3 { margin: 8px; } p { margin: 4px; } span { font-family: '%1'; font-size: 14px; }"
+                          // Vertical margins only: the title, the headings and the paragraphs
+                          // share one right edge.
+                          "h3 { margin-top: 8px; margin-bottom: 8px; margin-left: 0px; margin-right: 0px; }"
+                          "p { margin-top: 4px; margin-bottom: 4px; margin-left: 0px; margin-right: 0px; }"
+                          "span { font-family: '%1'; font-size: 14px; }"
                           "a { color: #FF437E; }")
         .arg(StyleConstants::yekan(StyleConstants::Yekan::Regular, 14).family());
 }
