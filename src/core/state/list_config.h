@@ -18,6 +18,7 @@ enum class EndRule {
     None,            // ask again whenever the end is reached
     StopAtShortPage, // stop once a page came back shorter than the page size
     OnePageOnly,     // fetched once with page "1"; no further pages
+    StopAtEmptyPage, // stop once a page came back empty (for lists with no stated end)
 };
 
 // Whether a fetch shows the busy overlay.

@@ -76,7 +76,7 @@ public:
 
     // `overlayRequested` matters only for lists whose caller decides.
     QCoro::Task<void> fetchData(bool overlayRequested = false) {
-        if (_busy || (_config.end == EndRule::StopAtShortPage && !_hasMore))
+        if (_busy || (stopsAtEnd() && !_hasMore))
             co_return;
         _busy = true;
         const bool overlay = _config.overlay == OverlayRule::Show ||
@@ -129,8 +129,7 @@ public:
     // Moves to the following page and fetches it. After a failed fetch the
     // page that failed is asked for again instead of being skipped.
     QCoro::Task<void> nextPage(bool overlayRequested = false) {
-        if (_busy || _config.end == EndRule::OnePageOnly ||
-            (_config.end == EndRule::StopAtShortPage && !_hasMore))
+        if (_busy || _config.end == EndRule::OnePageOnly || (stopsAtEnd() && !_hasMore))
             co_return;
         if (!_pageFailed)
             ++_page;
@@ -147,6 +146,34 @@ public:
         co_await fetchData(overlayRequested);
     }
 
+    // Changes that do not come from a fetch (an editor adds or removes an
+    // item, or shows a failure of its own): the record changes in place and
+    // the watchers are told, without asking the service again.
+    void addItem(Item item, bool atFront = false) {
+        if (atFront)
+            _record.items.insert(_record.items.begin(), std::move(item));
+        else
+            _record.items.push_back(std::move(item));
+        if (_state == LoadState::Loading && !_busy)
+            _state = LoadState::Ready;
+        _notifier->notify();
+    }
+    // Removes every item the predicate picks; returns how many went.
+    template <typename Predicate> int removeItems(Predicate predicate) {
+        const auto before = _record.items.size();
+        std::erase_if(_record.items, predicate);
+        const int removed = int(before - _record.items.size());
+        if (removed > 0)
+            _notifier->notify();
+        return removed;
+    }
+    // Shows a failure without losing the items or the page.
+    void fail(std::exception_ptr error) {
+        _state = LoadState::Failed;
+        _error = std::move(error);
+        _notifier->notify();
+    }
+
     Watch watch() {
         ++_watchers;
         return Watch(this);
@@ -155,6 +182,10 @@ public:
     void setDisposeHandler(std::function<void()> handler) { _disposeHandler = std::move(handler); }
 
 private:
+    bool stopsAtEnd() const {
+        return _config.end == EndRule::StopAtShortPage || _config.end == EndRule::StopAtEmptyPage;
+    }
+
     void merge(int page, Page fetched) {
         const auto count = static_cast<int>(fetched.items.size());
         const bool replace = _config.end == EndRule::OnePageOnly ||
@@ -169,6 +200,8 @@ private:
         _record.totals = std::move(fetched.totals);
         if ((_config.end == EndRule::StopAtShortPage || _config.marksShortPage) && _config.pageSize &&
             count < *_config.pageSize)
+            _hasMore = false;
+        if (_config.end == EndRule::StopAtEmptyPage && count == 0)
             _hasMore = false;
     }
 

@@ -341,3 +341,49 @@ TEST(ListController, ADiscardedListIgnoresItsLateAnswerButReleasesTheOverlay) {
     EXPECT_TRUE(waitUntil([] { return !BusyIndicator::instance().isShowing(); }));
     EXPECT_EQ(family.size(), 0u);
 }
+
+TEST(ListController, AListWithoutAStatedEndStopsAtAnEmptyPage) {
+    PageSource source;
+    ListConfig config;
+    config.pageSize = 20;
+    config.overlay = OverlayRule::NoOverlay;
+    config.end = EndRule::StopAtEmptyPage;
+    Controller list(config, QueryParams{{"action", "lists"}}, source.fetcher());
+    list.fetchData();
+    source.answerPage(0, 7); // a short page is not the end here
+    ASSERT_TRUE(waitUntil([&] { return list.state() == LoadState::Ready; }));
+    list.nextPage();
+    source.answerPage(1, 0); // an empty one is
+    ASSERT_TRUE(waitUntil([&] { return !list.busy() && !list.hasMore(); }));
+    for (int i = 0; i < 3; ++i)
+        list.nextPage(); // scrolling on at the bottom asks for nothing more
+    QCoreApplication::processEvents();
+    EXPECT_EQ(source.requests.size(), 2u);
+    EXPECT_EQ(list.items().size(), 7u);
+}
+
+TEST(ListController, ItemsAddedRemovedOrFailedFromOutsideAFetchReachTheWatchers) {
+    PageSource source;
+    ListConfig config;
+    config.pageSize = 20;
+    config.overlay = OverlayRule::NoOverlay;
+    Controller list(config, QueryParams{{"action", "editor"}}, source.fetcher());
+    list.fetchData();
+    source.answerPage(0, 3); // 1000, 1001, 1002
+    ASSERT_TRUE(waitUntil([&] { return list.state() == LoadState::Ready; }));
+    int told = 0;
+    QObject::connect(list.notifier(), &StateNotifier::changed, [&] { ++told; });
+
+    list.addItem(7, true);
+    list.addItem(8);
+    EXPECT_EQ(list.items(), (Items{7, 1000, 1001, 1002, 8}));
+    EXPECT_EQ(list.removeItems([](int item) { return item == 1001 || item == 8; }), 2);
+    EXPECT_EQ(list.removeItems([](int item) { return item == 42; }), 0);
+    EXPECT_EQ(list.items(), (Items{7, 1000, 1002}));
+    list.fail(std::make_exception_ptr(QueryFailure(QStringLiteral("could not add"))));
+    EXPECT_EQ(list.state(), LoadState::Failed);
+    EXPECT_EQ(list.errorMessage(), QStringLiteral("could not add"));
+    EXPECT_EQ(list.items().size(), 3u); // nothing lost
+    EXPECT_EQ(told, 4);                 // two adds, one removal, one failure
+    EXPECT_EQ(source.requests.size(), 1u);
+}
