@@ -444,6 +444,8 @@ ApiResult top(ServerContext &c, ApiCall &call) {
                                 {"imdb_rate", (*t)["imdb_rate"]},
                                 {"title_en", (*t)["title_en"]},
                                 {"release", (*t)["release"]},
+                                {"star_rate", t->value("star_rate", "")},
+                                {"plot", t->value("plot", "")},
                                 {"dub", (*t)["dub"]},
                                 {"sub", (*t)["sub"]},
                                 {"onlineplay", (*t)["onlineplay"]},

@@ -4,6 +4,8 @@
 #include "ui/controls/movie_item_widget.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/home/home_links.h"
+#include "ui/pages/casts/cast_archive_page.h"
+#include "ui/pages/casts/cast_details_page.h"
 #include "ui/pages/collaboration/collaboration_page.h"
 #include "ui/pages/comments/comments_section.h"
 #include "ui/pages/dashboard/dashboard_page.h"
@@ -28,6 +30,7 @@
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/tickets_page.h"
+#include "ui/pages/tops/tops_page.h"
 #include "ui/pages/splash/splash_page.h"
 #include "ui/app/starter_app.h"
 #include "ui/navigation/route_navigator.h"
@@ -99,5 +102,12 @@ void registerPages() {
         if (shell)
             SettingsPage::open(shell);
     });
+    ScreenRegistry::setBuilder(ShellRules::Screens::castArchive,
+                               [](const NavigationTarget &) { return new CastArchivePage; });
+    ScreenRegistry::setBuilder(QStringLiteral("CastDetailsPage"), [](const NavigationTarget &target) {
+        return new CastDetailsPage(target.searchParams.value(QStringLiteral("id")));
+    });
+    ScreenRegistry::setBuilder(ShellRules::Screens::tops,
+                               [](const NavigationTarget &target) { return new TopsPage(target.action); });
     registerTourStops();
 }

@@ -25,6 +25,9 @@
 #include "ui/pages/downloads/download_row.h"
 #include "ui/pages/downloads/download_status_widget.h"
 #include "ui/pages/settings/settings_page.h"
+#include "ui/pages/casts/cast_archive_page.h"
+#include "ui/pages/casts/cast_details_page.h"
+#include "ui/pages/tops/tops_page.h"
 #include "ui/pages/search/option_sheet.h"
 #include "ui/pages/search/search_page.h"
 #include "ui/pages/search/search_result_page.h"
@@ -408,6 +411,38 @@ void registerTourStops() {
                       [tourWindow] { return tourWindow->findChild<OptionSheet *>() == nullptr ||
                                             !tourWindow->findChild<OptionSheet *>()->isVisible(); },
                       5000, 800});
+            // The artists archive, a person's page and the top charts.
+            tour.add({QStringLiteral("cast-archive"), [] { ScreenRegistry::open(ShellRules::Screens::castArchive); },
+                      [] {
+                          auto *archive = qobject_cast<CastArchivePage *>(topScreen());
+                          return archive && archive->content() == CastArchivePage::Content::Cards;
+                      },
+                      10000, 1500});
+            tour.add({QStringLiteral("person"),
+                      [] {
+                          NavigationTarget target;
+                          target.identifier = QStringLiteral("CastDetailsPage");
+                          target.searchParams.insert(QStringLiteral("id"), QStringLiteral("2"));
+                          ScreenRegistry::open(target);
+                      },
+                      [] {
+                          auto *person = qobject_cast<CastDetailsPage *>(topScreen());
+                          return person && person->content() == CastDetailsPage::Content::Person &&
+                                 person->titles() != CastDetailsPage::Titles::Loading;
+                      },
+                      10000, 1500});
+            tour.add({QStringLiteral("tops"),
+                      [] {
+                          NavigationTarget target;
+                          target.identifier = ShellRules::Screens::tops;
+                          target.action = QStringLiteral("250movie");
+                          ScreenRegistry::open(target);
+                      },
+                      [] {
+                          auto *tops = qobject_cast<TopsPage *>(topScreen());
+                          return tops && tops->content() == TopsPage::Content::Entries;
+                      },
+                      10000, 1500});
             // The downloads screen, empty and then with downloads in every state,
             // and the settings dialog over it.
             tour.add({QStringLiteral("downloads-empty"), [] { ScreenRegistry::open(ShellRules::Screens::downloads); },
