@@ -32,6 +32,19 @@ QCoro::Task<ListPage<Result, SearchTotals>> fetchPage(QueryParams params) {
     co_return page;
 }
 
+QueryParams withTypeChoice(QueryParams params, int choice) {
+    const QString type = QStringLiteral("type");
+    if (choice == 1)
+        params.insert(type, QStringLiteral("movie"));
+    else if (choice == 2)
+        params.insert(type, QStringLiteral("series"));
+    else if (params.contains(type))
+        params.remove(type);
+    else
+        params.insert(type, QString());
+    return params;
+}
+
 } // namespace SearchQueries
 
 ListConfig ComplexSearchNotifier::listConfig() {

@@ -60,4 +60,9 @@ nlohmann::ordered_json searchBody(const QueryParams &params);
 // One page of a search list from the service.
 QCoro::Task<ListPage<Result, SearchTotals>> fetchPage(QueryParams params);
 
+// The parameters after one of the type buttons " همه ", " فیلم ", "سریال"
+// (0, 1, 2): "type" becomes "movie" or "series"; "all" removes it, or stores
+// it empty when there was none.
+QueryParams withTypeChoice(QueryParams params, int choice);
+
 } // namespace SearchQueries

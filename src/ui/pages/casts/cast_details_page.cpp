@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kType = QStringLiteral("type");
 const QString kSort = QStringLiteral("sort");
 } // namespace
 
@@ -177,16 +176,7 @@ void CastDetailsPage::_syncTypes() {
 
 void CastDetailsPage::chooseType(int type) {
     selectedCastDetailsSortProvider().set(type);
-    QueryParams params = *_key;
-    if (type == 1)
-        params.insert(kType, QStringLiteral("movie"));
-    else if (type == 2)
-        params.insert(kType, QStringLiteral("series"));
-    else if (params.contains(kType))
-        params.remove(kType);
-    else
-        params.insert(kType, QString());
-    _restart(std::move(params));
+    _restart(SearchQueries::withTypeChoice(*_key, type));
 }
 
 void CastDetailsPage::chooseSort(const QString &key) {

@@ -26,7 +26,6 @@ constexpr int tileWidth = 170; // the results tile's fixed width
 
 const QString kGenre = QStringLiteral("genre");
 const QString kDay = QStringLiteral("day");
-const QString kType = QStringLiteral("type");
 
 QString pillStyle(bool pink) {
     return QStringLiteral(
@@ -121,16 +120,11 @@ SearchResultPage::SearchResultPage(QueryParams params, QString title, SearchResu
     _stack->addWidget(_loading);
     _empty = LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), _stack);
     _stack->addWidget(_empty);
-    _scroll = makeSlimScrollArea(_stack);
+    const SlimGridArea area = makeSlimGridArea(_stack, kGap);
+    _scroll = area.scroll;
     _scroll->setObjectName(QStringLiteral("resultsScroll"));
-    _gridHost = new QWidget(_scroll);
-    auto *gridColumn = new QVBoxLayout(_gridHost);
-    gridColumn->setContentsMargins(0, 0, 4, 0);
-    _grid = new QGridLayout();
-    _grid->setSpacing(kGap);
-    gridColumn->addLayout(_grid);
-    gridColumn->addStretch(1);
-    _scroll->setWidget(_gridHost);
+    _gridHost = area.content;
+    _grid = area.grid;
     _stack->addWidget(_scroll);
     QScrollBar *bar = _scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &SearchResultPage::_checkEnd);
@@ -203,16 +197,7 @@ void SearchResultPage::_syncButtons() {
 
 void SearchResultPage::chooseSort(int sort) {
     selectedCastDetailsSortProvider().set(sort);
-    QueryParams params = *_key;
-    if (sort == 1)
-        params.insert(kType, QStringLiteral("movie"));
-    else if (sort == 2)
-        params.insert(kType, QStringLiteral("series"));
-    else if (params.contains(kType))
-        params.remove(kType);
-    else
-        params.insert(kType, QString());
-    _restart(std::move(params));
+    _restart(SearchQueries::withTypeChoice(*_key, sort));
 }
 
 void SearchResultPage::setParam(const QString &key, const QString &value) {
