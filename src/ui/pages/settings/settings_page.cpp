@@ -43,7 +43,6 @@ QPushButton *outlineButton(const QString &text, const char *name, QWidget *paren
 
 SettingsPage::SettingsPage(QWidget *window) : OverlayPanel(window, 0.5) {
     setObjectName(QStringLiteral("SettingsPage"));
-    setFocusPolicy(Qt::StrongFocus);
     auto *column = new QVBoxLayout(box());
     column->setContentsMargins(22, 16, 22, 22);
     column->setSpacing(12);
@@ -128,8 +127,7 @@ SettingsPage::SettingsPage(QWidget *window) : OverlayPanel(window, 0.5) {
 
 SettingsPage *SettingsPage::open(QWidget *context) {
     auto *page = new SettingsPage(context->window());
-    page->present();
-    page->setFocus();
+    page->present(); // takes the keys: Esc closes it, as every panel
     return page;
 }
 
@@ -192,10 +190,3 @@ void SettingsPage::checkForUpdate() {
     });
 }
 
-void SettingsPage::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    OverlayPanel::keyPressEvent(event);
-}

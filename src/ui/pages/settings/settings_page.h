@@ -37,7 +37,6 @@ public:
     QToolButton *closeButton() const { return _close; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
