@@ -356,7 +356,7 @@ void DownloadRow::refreshState() {
         _name->setToolTip(_fileName);
         _kind->setText(kindText(_task->isMovie, _task->fileName, _task->url));
     }
-    const bool complete = isComplete(listProgress(_task->bytesDownloaded, _task->totalBytes));
+    const bool complete = _task->isComplete();
     const RowState state =
         rowState(complete, _task->isPaused, _task->isRunning(), _queued, _task->failure().has_value());
     _state = state;
