@@ -153,11 +153,31 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
         std::lock_guard lock(context.state.mutex);
         try {
             context.state.load(context.options.fixturesDir, context.apiOrigin());
+            prepareBootstrapArchives(context);
         } catch (const std::exception &e) {
             return controlAnswer(res, 500, json{{"error", e.what()}});
         }
         controlAnswer(res, 200, json{{"stat", "ok"}});
     });
+    // Serves an archive made by another tool (7-Zip, WinZip) as the bootstrap
+    // archive: {"base64": "..."}; an empty text restores the built one.
+    server.Post("/__control/bootstrap_archive",
+                [&context, parseBody](const httplib::Request &req, httplib::Response &res) {
+                    const json spec = parseBody(req);
+                    if (!spec.is_object() || !spec.contains("base64") || !spec["base64"].is_string())
+                        return controlAnswer(res, 400, json{{"error", "base64 (text) is required"}});
+                    const std::string text = spec["base64"].get<std::string>();
+                    if (text.empty()) {
+                        prepareBootstrapArchives(context);
+                        return controlAnswer(res, 200, json{{"stat", "ok"}});
+                    }
+                    const auto bytes = base64UrlDecode(text); // reads both alphabets
+                    if (!bytes)
+                        return controlAnswer(res, 400, json{{"error", "base64 is not valid"}});
+                    std::lock_guard lock(context.archiveMutex);
+                    context.archive = *bytes;
+                    controlAnswer(res, 200, json{{"stat", "ok"}});
+                });
     // The next request of every /changing/ file gets new content.
     server.Post("/__control/change_file", [&context](const httplib::Request &, httplib::Response &res) {
         controlAnswer(res, 200, json{{"generation", ++context.changingGeneration}});

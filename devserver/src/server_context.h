@@ -33,6 +33,7 @@ struct ServerContext {
     std::atomic<int> changingGeneration{0}; // content version of /changing/ files
     std::mutex hitsMutex;                    // guards hits
     std::map<std::string, int> hits;         // requests per path since the last reset
+    std::mutex archiveMutex; // guards archive (replaceable through a control)
     std::string archive;    // the bootstrap archive variants, built at start
     std::string archiveWrongPassword;
     std::string archiveWithoutAddress;

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "config_exception.h"
 #include "config_network.h"
+#include "zip_first_entry.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
 
@@ -15,24 +16,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
-#include <zip.h>
 
 namespace {
-
-struct ZipCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-QString zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
-QString archiveErrorText(zip_t *archive) { return QString::fromUtf8(zip_error_strerror(zip_get_error(archive))); }
 
 // GETs the archive into `path` whatever the status, stopping past the cap.
 QCoro::Task<void> download(QString address, QString path) {
@@ -99,56 +84,8 @@ QString SplashServices::safeEntryName(const QString &entryName) {
 }
 
 SplashServices::Entry SplashServices::readFirstEntry(const QString &zipPath, const QByteArray &password) {
-    int openError = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
-    if (!archive)
-        throw ConfigException(QStringLiteral("The archive cannot be opened: %1").arg(zipErrorText(openError)));
-    if (zip_get_num_entries(archive.get(), 0) < 1)
-        throw ConfigException(QStringLiteral("The archive is empty"));
-    if (zip_set_default_password(archive.get(), password.constData()) != 0)
-        throw ConfigException(QStringLiteral("The archive password cannot be set"));
-
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), 0, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
-        throw ConfigException(QStringLiteral("The archive's first entry cannot be read: %1").arg(archiveErrorText(archive.get())));
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(maxEntryBytes))
-        throw ConfigException(QStringLiteral("The archive's first entry is too large"));
-
-    Entry entry;
-    entry.name = QString::fromUtf8(stat.name);
-    zip_file_t *file = zip_fopen_index(archive.get(), 0, 0);
-    if (!file)
-        throw ConfigException(QStringLiteral("The archive's first entry cannot be opened: %1").arg(archiveErrorText(archive.get())));
-    // Read to the very end: the checksum is only checked there, and an entry
-    // may deliver more than it declares, so the cap is enforced on what comes.
-    char buffer[8192];
-    bool failed = false;
-    QString failure;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            failed = true;
-            failure = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
-            break;
-        }
-        if (n == 0)
-            break;
-        if (entry.content.size() + n > maxEntryBytes) {
-            failed = true;
-            failure = QStringLiteral("the entry is larger than it may be");
-            break;
-        }
-        entry.content.append(buffer, qsizetype(n));
-    }
-    const int closeError = zip_fclose(file);
-    if (failed)
-        throw ConfigException(QStringLiteral("The archive's first entry is damaged: %1").arg(failure));
-    if (closeError != 0)
-        throw ConfigException(QStringLiteral("The archive's first entry is damaged: %1").arg(zipErrorText(closeError)));
-    if ((stat.valid & ZIP_STAT_SIZE) && zip_uint64_t(entry.content.size()) != stat.size)
-        throw ConfigException(QStringLiteral("The archive's first entry has the wrong size"));
-    return entry;
+    ZipFirstEntry::Entry read = ZipFirstEntry::read(zipPath, password, maxArchiveBytes, maxEntryBytes);
+    return Entry{std::move(read.name), std::move(read.content)};
 }
 
 QString SplashServices::mainAddressFrom(const QByteArray &json) {

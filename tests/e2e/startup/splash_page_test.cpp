@@ -1,3 +1,4 @@
+#include "build_settings.h"
 #include "core/update/installer_update.h"
 #include "startup_fixture.h"
 #include "ui/navigation/route_navigator.h"
@@ -5,7 +6,10 @@
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/splash/splash_page.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,4 +95,29 @@ TEST_F(SplashPageTest, TheServicesInstallerRunsOnlyWhenItsSignatureVerifies) {
     testsupport::await(update.downloadAndExecuteFile(base + "tarnix-setup.sh", nullptr));
     EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(marker); }));
     qunsetenv("TARNIX_INSTALLER_MARKER");
+}
+
+// Operators make the archive with whatever tool they have; 7-Zip's AES-256
+// (AE-2 entries) is the one an older reader refused with a CRC error.
+TEST_F(SplashPageTest, StartsUpWithASevenZipAesArchive) {
+    QTemporaryDir dir;
+    QFile json(dir.path() + "/config.json");
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(QStringLiteral("{\"mainAddress\":\"%1\"}").arg(server->mainAddress()).toUtf8());
+    json.close();
+    QProcess sevenZip;
+    sevenZip.setWorkingDirectory(dir.path());
+    sevenZip.start("7z", {"a", "-tzip", "-mem=AES256", "-p" + QString::fromUtf8(BuildSettings::archivePassword),
+                          "info.zip", "config.json"});
+    ASSERT_TRUE(sevenZip.waitForFinished(60000));
+    ASSERT_EQ(sevenZip.exitCode(), 0) << sevenZip.readAllStandardError().toStdString();
+    QFile zip(dir.path() + "/info.zip");
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QJsonObject answer =
+        server->control(QStringLiteral("bootstrap_archive"), QJsonObject{{"base64", QString::fromLatin1(zip.readAll().toBase64())}});
+    ASSERT_EQ(answer.value("stat").toString(), "ok");
+
+    navigator->push(Routes::splash);
+    ASSERT_TRUE(reaches(Routes::landingPage));
+    EXPECT_EQ(appUrl(), server->apiBaseUrl());
 }

@@ -43,6 +43,42 @@ QByteArray makeZip(const QList<ZipEntry> &entries, const QByteArray &password) {
     return file.readAll();
 }
 
+// Runs a zip tool in a scratch folder holding "c.json" = `content` and
+// returns the archive "a.zip" it wrote (empty when the tool failed).
+QByteArray toolZip(const QString &program, QStringList arguments, const QByteArray &content) {
+    QTemporaryDir dir;
+    QFile json(dir.path() + "/c.json");
+    if (!json.open(QIODevice::WriteOnly) || json.write(content) != content.size())
+        return {};
+    json.close();
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << tool.readAllStandardError().toStdString();
+        return {};
+    }
+    QFile zip(dir.path() + "/a.zip");
+    return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
+}
+
+QString writeTemp(const QTemporaryDir &dir, const QByteArray &bytes) {
+    const QString path = dir.path() + "/in.zip";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// The WinZip AES extra field (0x9901) of every header: vendor version at +4.
+QList<qsizetype> aesExtraFields(const QByteArray &zip) {
+    QList<qsizetype> at;
+    for (qsizetype i = zip.indexOf(QByteArray("\x01\x99\x07\x00", 4)); i >= 0;
+         i = zip.indexOf(QByteArray("\x01\x99\x07\x00", 4), i + 1))
+        at << i;
+    return at;
+}
+
 QByteArray mainJson(const QString &address) { return QStringLiteral("{\"mainAddress\":\"%1\"}").arg(address).toUtf8(); }
 
 const QByteArray kPassword = BuildSettings::archivePassword;
@@ -153,4 +189,88 @@ TEST_F(Archive, EntryNamesCannotEscapeTheOutFolder) {
     }
     for (const char *unusable : {"..", ".", "a/..", "dir/"})
         EXPECT_TRUE(SplashServices::safeEntryName(QString::fromLatin1(unusable)).isEmpty()) << unusable;
+}
+
+// What the service's operators may make the archive with: Info-ZIP's zip and
+// 7-Zip, traditional encryption with each method and AES of each strength.
+// 7-Zip writes AES entries as AE-2 (CRC zero, the authentication code checked).
+TEST_F(Archive, ReadsWhatCommonZipToolsWrite) {
+    const QString password = QString::fromUtf8(kPassword);
+    // Tens of kilobytes of varied words, so every method really compresses
+    // with dynamic tables and long matches (and far over the 20 bytes from
+    // which an AE-2 entry's zero CRC used to be rejected).
+    QByteArray notes;
+    uint32_t seed = 7;
+    const QList<QByteArray> words{"film", "serial", "dubbed", "caption", "season", "episode", "trailer", "quality"};
+    while (notes.size() < 40000) {
+        seed = seed * 1103515245u + 12345u;
+        notes += words[qsizetype((seed >> 16) % words.size())] + QByteArray::number((seed >> 8) % 97) + ' ';
+    }
+    const QByteArray content = "{\"mainAddress\":\"http://tool/\",\"notes\":\"" + notes + "\"}";
+    QList<std::pair<QString, QByteArray>> archives;
+    archives << std::pair{QStringLiteral("zip"), toolZip("zip", {"-q", "-P", password, "a.zip", "c.json"}, content)};
+    for (const char *method : {"Copy", "Deflate", "Deflate64", "BZip2", "LZMA"})
+        archives << std::pair{QStringLiteral("7z ZipCrypto %1").arg(method),
+                              toolZip("7z", {"a", "-tzip", "-p" + password, "-mem=ZipCrypto",
+                                             QStringLiteral("-mm=%1").arg(method), "a.zip", "c.json"}, content)};
+    for (const char *strength : {"AES128", "AES192", "AES256"})
+        for (const char *method : {"Copy", "Deflate"})
+            archives << std::pair{QStringLiteral("7z %1 %2").arg(strength, method),
+                                  toolZip("7z", {"a", "-tzip", "-p" + password, QStringLiteral("-mem=%1").arg(strength),
+                                                 QStringLiteral("-mm=%1").arg(method), "a.zip", "c.json"}, content)};
+    // AE-1 (WinZip's form for larger entries, CRC kept): libzip's AES archive
+    // carries the real CRC, so marking its headers version 1 gives one.
+    QByteArray ae1 = makeZip({{"c.json", content}}, kPassword);
+    ASSERT_EQ(aesExtraFields(ae1).size(), 2);
+    for (qsizetype at : aesExtraFields(ae1))
+        ae1[at + 4] = 1;
+    archives << std::pair{QStringLiteral("AE-1"), ae1};
+
+    QTemporaryDir dir;
+    for (const auto &[name, bytes] : archives) {
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        const QString path = writeTemp(dir, bytes);
+        try {
+            const auto entry = SplashServices::readFirstEntry(path, kPassword);
+            EXPECT_EQ(entry.name, "c.json") << name.toStdString();
+            EXPECT_EQ(SplashServices::mainAddressFrom(entry.content), "http://tool/") << name.toStdString();
+        } catch (const ConfigException &e) {
+            ADD_FAILURE() << name.toStdString() << ": " << e.what();
+        }
+        EXPECT_THROW(SplashServices::readFirstEntry(path, "wrong"), ConfigException) << name.toStdString();
+    }
+}
+
+// The authentication code (AE-2) and the CRC (AE-1) are checked, not skipped.
+TEST_F(Archive, RefusesADamagedAesEntry) {
+    const QByteArray content = mainJson("http://tool/") + QByteArray(3000, ' ');
+    const QByteArray ae2 = toolZip("7z", {"a", "-tzip", "-p" + QString::fromUtf8(kPassword), "-mem=AES256", "-mm=Copy",
+                                          "a.zip", "c.json"}, content);
+    ASSERT_FALSE(ae2.isEmpty());
+    // Local header (30) + name (6) + AES extra (11) + salt (16) + verifier (2):
+    // past that lies the encrypted data.
+    QByteArray damaged = ae2;
+    const qsizetype data = 30 + 6 + 11 + 16 + 2 + 100;
+    damaged[data] = char(damaged[data] ^ 0x01);
+    QByteArray ae1 = makeZip({{"c.json", content}}, kPassword);
+    for (qsizetype at : aesExtraFields(ae1))
+        ae1[at + 4] = 1;
+    QByteArray wrongCrc = ae1;
+    // The CRC of the local header (offset 14) and of the central header (16).
+    const qsizetype central = wrongCrc.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    wrongCrc[14] = char(wrongCrc[14] ^ 0x01);
+    wrongCrc[central + 16] = char(wrongCrc[central + 16] ^ 0x01);
+
+    QTemporaryDir dir;
+    for (const auto &[name, bytes] : {std::pair{"AE-2 data", damaged}, std::pair{"AE-1 CRC", wrongCrc}}) {
+        const QString path = writeTemp(dir, bytes);
+        try {
+            SplashServices::readFirstEntry(path, kPassword);
+            ADD_FAILURE() << name << " was read";
+        } catch (const ConfigException &e) {
+            EXPECT_TRUE(std::string_view(e.what()).starts_with("The archive's first entry is damaged"))
+                << name << ": " << e.what();
+        }
+    }
 }
