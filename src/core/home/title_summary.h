@@ -2,13 +2,11 @@
 
 #include "core/models/single_data_model.h"
 #include "core/models/splash_data_model.h"
-#include "core/state/query_params.h"
+#include "core/repositories/search/search_data_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <nlohmann/json.hpp>
 
 // The fields a row tile draws, taken from any of the service's short title
 // records (start-up rows, search results, related and collection entries).
@@ -32,11 +30,6 @@ struct TitleSummary {
 
     static TitleSummary from(const NewMovie &movie);
     static TitleSummary from(const Related &related);
-    // One element of the search endpoint's "results" (genres carry "text").
-    // Throws JsonParseError on a value of the wrong type.
-    static TitleSummary fromSearchResult(const nlohmann::ordered_json &json);
-
-    // One page (page 1, 20 titles) of "search" for the parameters; fails
-    // when the answer holds no JSON object.
-    static QCoro::Task<QList<TitleSummary>> searchFirstPage(QueryParams params);
+    // One result of a search list (genres carry "text").
+    static TitleSummary from(const Result &result);
 };

@@ -1,6 +1,7 @@
 // The home page and the watch-online page against the local stand-in: every
 // row type of its start-up record, the carousel, the genre switch, the
 // continue-watching row (resume and delete) and the five online rows.
+#include "core/repositories/search/complex_search_notifier.h"
 #include "core/api/api_base_core.h"
 #include "core/home/home_state.h"
 #include "core/repositories/seen/seen_notifier.h"
@@ -232,7 +233,10 @@ TEST(HomeScoreLine, TheSuffixReadsSlashTenAndAMissingScoreHidesItsPair) {
 }
 
 TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {
+    const std::size_t listsBefore = complexSearchNotifierProvider().size();
     auto page = std::make_unique<OnlinePage>();
+    // Each row is a search list of its own, kept while the page watches it.
+    EXPECT_EQ(complexSearchNotifierProvider().size(), listsBefore + 5);
     page->resize(1096, 639);
     page->show();
     ASSERT_TRUE(waitUntil([&] { return page->finishedRows() == 5; }));
@@ -252,4 +256,6 @@ TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {
     QApplication::processEvents();
     waitForImages(page.get());
     testsupport::saveShot(page.get(), "online_page_end");
+    page.reset();
+    EXPECT_EQ(complexSearchNotifierProvider().size(), listsBefore);
 }

@@ -26,9 +26,9 @@ public:
     // With no fetcher, pages come from the service.
     explicit ComplexSearchNotifier(SearchList::PageFetcher fetcher = {});
 
-    // The list of a parameter map, created (and fetching page 1 without the
-    // overlay) on first use.
-    SearchList &obtain(const ParamsKey &params) { return _family.obtain(params); }
+    // The list of a parameter map, created (and fetching page 1, with the busy
+    // overlay only when asked) on first use.
+    SearchList &obtain(const ParamsKey &params, bool overlay = false) { return _family.obtain(params, overlay); }
     SearchList *find(const ParamsKey &params) const { return _family.find(params); }
     // Drops the list of a map, e.g. when its screen changed a filter.
     void invalidate(const ParamsKey &params) { _family.invalidate(params); }
@@ -39,6 +39,14 @@ public:
         return list.fetchData(overlay);
     }
     static QCoro::Task<void> nextPage(SearchList &list, bool overlay) { return list.nextPage(overlay); }
+
+    // The list editor's changes to a user list shown through `list`, with the
+    // busy overlay; a refusal or failure changes nothing. Adding
+    // ("user_list_add_item") puts the title first in `list`; removing
+    // ("user_list_remove_item") takes every result with that id out of it.
+    // Each yields whether the service accepted.
+    static QCoro::Task<bool> addItem(SearchList &list, Result title, QString listId);
+    static QCoro::Task<bool> deleteItem(SearchList &list, QString titleId, QString listId);
 
 private:
     ListFamily<ParamsKey, Result, SearchTotals> _family;

@@ -7,26 +7,8 @@
 #include "ui/pages/home/home_links.h"
 #include "ui/pages/home/home_row_header.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-struct Found {
-    QList<TitleSummary> items;
-    bool failed = false;
-};
-
-QCoro::Task<Found> search(QueryParams params) {
-    Found found;
-    try {
-        found.items = co_await TitleSummary::searchFirstPage(std::move(params));
-    } catch (...) {
-        found.failed = true;
-    }
-    co_return found;
-}
-} // namespace
 
 OnlinePage::OnlinePage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OnlinePage"));
@@ -45,37 +27,51 @@ OnlinePage::OnlinePage(QWidget *parent) : QWidget(parent) {
     column->setSpacing(18);
     // The overlay goes when the first search ends (the API client dismisses it).
     BusyIndicator::instance().show();
-    const auto rows = OnlineRowCatalog::rows();
-    for (int i = 0; i < rows.size(); ++i) {
+    const auto specs = OnlineRowCatalog::rows();
+    _rows.reserve(std::size_t(specs.size()));
+    for (int i = 0; i < specs.size(); ++i) {
         auto *slot = new QWidget(content);
         slot->setObjectName(QStringLiteral("onlineRow%1").arg(i));
         auto *slotLayout = new QVBoxLayout(slot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
         column->addWidget(slot);
-        _fill(i, slot, rows.at(i));
+        Row &row = _rows.emplace_back();
+        row.slot = slot;
+        row.spec = specs.at(i);
+        row.list = &complexSearchNotifierProvider().obtain(makeParamsKey(row.spec.params), true);
+        row.watch = row.list->watch();
+        connect(row.list->notifier(), &StateNotifier::changed, this, [this, i] { _show(_rows[std::size_t(i)]); });
     }
+    for (Row &row : _rows)
+        _show(row);
     column->addStretch();
     scroll->setWidget(content);
     MyCustomScrollBehavior::apply(scroll);
     outer->addWidget(scroll);
 }
 
-void OnlinePage::_fill(int, QWidget *slot, const OnlineRowSpec &spec) {
-    QPointer<QWidget> target = slot;
-    QCoro::connect(search(spec.params), this, [this, target, spec](Found found) {
-        ++_finished;
-        if (!target)
-            return;
-        auto *layout = static_cast<QVBoxLayout *>(target->layout());
-        if (found.failed || found.items.isEmpty()) {
-            layout->addWidget(LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), target));
-            return;
-        }
-        auto *header = new HomeRowHeader(spec.title, QString(), target);
-        header->addViewAll(QStringLiteral("مشاهده همه"));
-        connect(header, &HomeRowHeader::viewAllClicked, this,
-                [spec] { HomeLinks::openSearch(OnlineRowCatalog::viewAll(spec)); });
-        layout->addWidget(header);
-        layout->addWidget(new HomeItemsWidget1(found.items, target));
-    });
+// A row is drawn once, from the first page; later pages (fetched by the
+// results screen on the same list) do not change the strip.
+void OnlinePage::_show(Row &row) {
+    if (row.shown || row.list->state() == LoadState::Loading)
+        return;
+    row.shown = true;
+    ++_finished;
+    auto *layout = static_cast<QVBoxLayout *>(row.slot->layout());
+    const std::vector<Result> &items = row.list->items();
+    if (row.list->state() == LoadState::Failed || items.empty()) {
+        layout->addWidget(LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), row.slot));
+        return;
+    }
+    auto *header = new HomeRowHeader(row.spec.title, QString(), row.slot);
+    header->addViewAll(QStringLiteral("مشاهده همه"));
+    const OnlineRowSpec spec = row.spec;
+    connect(header, &HomeRowHeader::viewAllClicked, this,
+            [spec] { HomeLinks::openSearch(OnlineRowCatalog::viewAll(spec)); });
+    layout->addWidget(header);
+    QList<TitleSummary> titles;
+    titles.reserve(qsizetype(items.size()));
+    for (const Result &result : items)
+        titles.append(TitleSummary::from(result));
+    layout->addWidget(new HomeItemsWidget1(titles, row.slot));
 }

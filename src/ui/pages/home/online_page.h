@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/home/online_row_catalog.h"
+#include "core/repositories/search/complex_search_notifier.h"
+
+#include <vector>
 
 #include <QWidget>
 
 class QVBoxLayout;
 
 // The watch-online screen: five fixed rows of titles that play online, each
-// filled by its search. A row shows nothing while it loads and the empty
-// view when its search fails or finds nothing.
+// filled by the search list of its parameter map (the one "مشاهده همه" goes on
+// paging). A row shows nothing while it loads and the empty view when its
+// search fails or finds nothing.
 class OnlinePage : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +22,15 @@ public:
     int finishedRows() const { return _finished; }
 
 private:
-    void _fill(int index, QWidget *slot, const OnlineRowSpec &spec);
+    struct Row {
+        QWidget *slot = nullptr;
+        OnlineRowSpec spec;
+        SearchList *list = nullptr;
+        SearchList::Watch watch;
+        bool shown = false;
+    };
+    void _show(Row &row);
 
+    std::vector<Row> _rows;
     int _finished = 0;
 };
