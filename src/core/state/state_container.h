@@ -40,6 +40,14 @@ public:
         return *static_cast<T *>(found->second.get());
     }
 
+    // Puts `state` in place of the app-wide state of type T, e.g. a list
+    // controller with a page source of its own in a benchmark.
+    template <typename T> T &install(std::shared_ptr<T> state) {
+        T &installed = *state;
+        _states[std::type_index(typeid(T))] = std::move(state);
+        return installed;
+    }
+
     // Account data that sign-in and logout must drop. Invalidators run in
     // ascending `order` (registration order among equals); see AccountStateOrder.
     void registerAccountState(int order, std::function<void()> invalidate);

@@ -9,6 +9,8 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtMath>
@@ -27,6 +29,22 @@ bool fetchable(const QUrl &url) {
 
 // Decodes straight to the target size: the reader scales while decoding (JPEG
 // decodes at a reduced size directly), so a large poster is never held whole.
+// The image with transparent rounded corners (antialiased), or as it is
+// without a radius.
+QImage roundCorners(const QImage &image, int radius) {
+    if (radius <= 0 || image.isNull())
+        return image;
+    QImage rounded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rounded.rect()), radius, radius);
+    painter.setClipPath(clip);
+    painter.drawImage(0, 0, image);
+    return rounded;
+}
+
 QImage decodeAt(const QByteArray &bytes, QSize pixels, ImageLoader::Fit fit) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -105,16 +123,23 @@ void ImageLoader::clearCache() {
     _memory.clear();
 }
 
-QString ImageLoader::_key(const QString &url, QSize pixels, Fit fit) {
-    return QStringLiteral("%1x%2%3 ")
+QString ImageLoader::_key(const QString &url, QSize pixels, Fit fit, int cornerRadius) {
+    return QStringLiteral("%1x%2%3r%4 ")
                .arg(pixels.width())
                .arg(pixels.height())
-               .arg(fit == Fit::Cover ? 'c' : 'f') +
+               .arg(fit == Fit::Cover ? 'c' : 'f')
+               .arg(cornerRadius) +
            url;
 }
 
-quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback) {
-    Waiter waiter{_nextTicket++, receiver, pixels, fit, std::move(callback)};
+quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback,
+                          int cornerRadius) {
+    // Rounding is done once here, on the shared decoded image: a view that
+    // clipped each paint to rounded corners paid ten times a plain copy on
+    // every scroll frame, and a copy of its own per view would double memory.
+    if (fit != Fit::Cover)
+        cornerRadius = 0;
+    Waiter waiter{_nextTicket++, receiver, pixels, fit, std::move(callback), qMax(0, cornerRadius)};
     const quint64 ticket = waiter.ticket;
     _live.insert(ticket);
 
@@ -123,7 +148,7 @@ quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *re
         _deliverLater(std::move(waiter), QImage());
         return ticket;
     }
-    if (const QImage *cached = _memory.object(_key(url, pixels, fit))) {
+    if (const QImage *cached = _memory.object(_key(url, pixels, fit, waiter.cornerRadius))) {
         _deliverLater(std::move(waiter), *cached);
         return ticket;
     }
@@ -200,10 +225,10 @@ void ImageLoader::_decode(Arrived &arrived) {
         }
         QImage image;
         if (!arrived.body.isEmpty()) {
-            const QString key = _key(arrived.url, waiter.pixels, waiter.fit);
+            const QString key = _key(arrived.url, waiter.pixels, waiter.fit, waiter.cornerRadius);
             auto found = decoded.find(key);
             if (found == decoded.end()) {
-                image = decodeAt(arrived.body, waiter.pixels, waiter.fit);
+                image = roundCorners(decodeAt(arrived.body, waiter.pixels, waiter.fit), waiter.cornerRadius);
                 decoded.insert(key, image);
                 if (!image.isNull())
                     _remember(key, image);

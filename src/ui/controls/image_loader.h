@@ -32,11 +32,13 @@ public:
     static ImageLoader &instance();
 
     // Loads `url` decoded for a target of `pixels` device pixels. With Cover
-    // the result has exactly that size (scaled to cover, centre cropped); with
+    // the result has exactly that size (scaled to cover, centre cropped) and,
+    // with a `cornerRadius` (device pixels), transparent rounded corners; with
     // Contain it fits inside. The callback runs later on the view thread, and
     // never once `receiver` is gone or the ticket is cancelled. Returns the
     // ticket.
-    quint64 load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback);
+    quint64 load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback,
+                 int cornerRadius = 0);
     void cancel(quint64 ticket);
 
     // Empties the disk cache and the decoded images in memory.
@@ -63,6 +65,7 @@ private:
         QSize pixels;
         Fit fit;
         Callback callback;
+        int cornerRadius = 0;
     };
     struct Transfer {
         QNetworkReply *reply = nullptr;
@@ -73,7 +76,7 @@ private:
         QByteArray body; // empty when the transfer failed
         QList<Waiter> waiters;
     };
-    static QString _key(const QString &url, QSize pixels, Fit fit);
+    static QString _key(const QString &url, QSize pixels, Fit fit, int cornerRadius);
     void _finished(const QString &url);
     void _drainDecodes();
     void _decode(Arrived &arrived);

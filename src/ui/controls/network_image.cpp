@@ -50,7 +50,11 @@ void NetworkImage::setFit(Fit fit) {
 }
 
 void NetworkImage::setCornerRadius(int radius) {
+    if (qMax(0, radius) == _radius)
+        return;
     _radius = qMax(0, radius);
+    // The loader rounds the corners of the decoded picture: ask again.
+    _requestedPixels = QSize();
     update();
 }
 
@@ -120,7 +124,8 @@ void NetworkImage::_request() {
             _image.setDevicePixelRatio(devicePixelRatioF());
             update();
             _setStatus(Status::Loaded);
-        });
+        },
+        qRound(_radius * devicePixelRatioF()));
 }
 
 void NetworkImage::_setStatus(Status status) {
@@ -143,10 +148,14 @@ void NetworkImage::paintEvent(QPaintEvent *) {
     if (_status == Status::Idle || (QSizeF(size()) * devicePixelRatioF()).toSize() != _requestedPixels)
         _scheduleRequest();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = rect();
-    if (_radius > 0) {
+    // A covering picture comes with its corners already rounded (by the
+    // loader, once): painting it is a plain copy, which matters when a grid
+    // repaints every visible poster on each scroll step.
+    const bool roundedByLoader = _fit == Fit::Cover && !_image.isNull();
+    if (_radius > 0 && !roundedByLoader) {
+        painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
         clip.addRoundedRect(area, _radius, _radius);
         painter.setClipPath(clip);
@@ -155,6 +164,10 @@ void NetworkImage::paintEvent(QPaintEvent *) {
         // The image was decoded for this size; after a resize it is stretched
         // until the new decode arrives.
         const QSizeF shown = QSizeF(_image.size()) / _image.devicePixelRatio();
+        if (_fit == Fit::Cover && shown == area.size()) {
+            painter.drawImage(QPointF(0, 0), _image);
+            return;
+        }
         QRectF target = area;
         if (_fit == Fit::Contain) {
             const QSizeF fitted = shown.scaled(area.size(), Qt::KeepAspectRatio);
@@ -163,6 +176,7 @@ void NetworkImage::paintEvent(QPaintEvent *) {
         painter.drawImage(target, _image);
         return;
     }
+    painter.setRenderHint(QPainter::Antialiasing);
     if (_status == Status::Loading)
         _paintSpinner(painter);
     else if (_status == Status::Failed)

@@ -23,10 +23,13 @@ public:
     void setFit(Fit fit);               // default Cover
     void setCornerRadius(int radius);   // default 0
     QString source() const;
+    int cornerRadius() const { return _radius; }
+    Fit fit() const { return _fit; }
     bool isLoaded() const;
     bool hasFailed() const;
 
-    // The decoded image currently shown (null while loading or failed).
+    // The decoded image currently shown (null while loading or failed); a
+    // covering one has its corners already rounded.
     QImage image() const { return _image; }
 
 signals:

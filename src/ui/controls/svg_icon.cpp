@@ -3,18 +3,35 @@
 #include "ui/resources/assets.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace SvgIcon {
 
 QString assetPath(const QString &name) { return QStringLiteral("assets/images/") + name + QStringLiteral(".svg"); }
 
 bool paint(QPainter &painter, const QString &assetName, const QRectF &target) {
-    QSvgRenderer renderer(Assets::path(assetName));
-    if (!renderer.isValid())
-        return false;
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    renderer.render(&painter, target);
+    // Tiles and rows paint the same few icons on every frame: parsing and
+    // rendering the SVG each time cost more than the rest of a tile's paint.
+    // The icon is rendered once per size in device pixels and copied after.
+    const QTransform transform = painter.combinedTransform();
+    const qreal scale = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                        std::max(std::hypot(transform.m11(), transform.m12()), 1e-3);
+    const QSize pixels = (target.size() * scale).toSize();
+    if (pixels.isEmpty())
+        return true;
+    const QString key = QStringLiteral("tarnix-svg:%1:%2x%3").arg(assetName).arg(pixels.width()).arg(pixels.height());
+    QPixmap rendered;
+    if (!QPixmapCache::find(key, &rendered)) {
+        rendered = pixmap(assetName, pixels, 1.0);
+        if (rendered.isNull())
+            return false;
+        QPixmapCache::insert(key, rendered);
+    }
+    painter.drawPixmap(target, rendered, QRectF(rendered.rect()));
     return true;
 }
 
