@@ -111,6 +111,26 @@ TEST(TextScale, SystemSizesAreBoundedTo08And12) {
         EXPECT_DOUBLE_EQ(TextScale::clamp(given), expected) << given;
 }
 
+// The desktop's larger text reaches the program, through the logical DPI
+// (GNOME's text scaling) or the system font (KDE, Windows), within the bounds.
+TEST(TextScale, FollowsTheDesktopsTextSize) {
+    struct Case {
+        double dpi, points;
+        const char *desktop;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {96, 10, "KDE", 1.0},          {96, 11, "KDE", 1.1},         {96, 12, "KDE", 1.2},
+        {96, 14, "KDE", 1.2},          {96, 8, "KDE", 0.8},          {96, 11, "ubuntu:GNOME", 1.0},
+        {120, 11, "GNOME", 1.2},       {105.6, 11, "GNOME", 1.1},    {96, 9, "windows", 1.0},
+        {96, 10.8, "windows", 1.2},    {96, 15, "", 1.0},            {110.4, 15, "", 1.15},
+        {0, 10, "KDE", 1.0},           {96, 0, "KDE", 1.0},
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(TextScale::factorFor(c.dpi, c.points, QString::fromLatin1(c.desktop)), c.expected, 1e-9)
+            << c.dpi << " dpi, " << c.points << " pt, " << c.desktop;
+}
+
 TEST(BusyOverlay, LetsPointerInputThrough) {
     QWidget root;
     root.resize(400, 300);
