@@ -115,6 +115,19 @@ bool matchesText(const json &title, const std::string &wanted) {
     return false;
 }
 
+// Whether a collection of the fixture lists the title among its members.
+bool inCollection(ServerContext &c, const std::string &collection, int titleId) {
+    for (const auto &col : fixture(c, "collections")) {
+        if (std::to_string(col.value("id", 0)) != collection || !col.contains("members"))
+            continue;
+        for (const auto &m : col["members"]) {
+            if (m.is_number_integer() && m.get<int>() == titleId)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Titles matching the search parameters, in the asked order.
 std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
     std::vector<const json *> found;
@@ -158,7 +171,8 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
             continue;
         if (!people.empty() && !hasPerson(t, people))
             continue;
-        if (!collection.empty() && std::to_string(t.value("collection_id", 0)) != collection)
+        if (!collection.empty() && std::to_string(t.value("collection_id", 0)) != collection &&
+            !inCollection(c, collection, t.value("id", 0)))
             continue;
         if (!list.empty() &&
             std::find(listMembers.begin(), listMembers.end(), t.value("id", 0)) == listMembers.end())
@@ -202,6 +216,13 @@ std::vector<const json *> searchTitles(ServerContext &c, ApiCall &call) {
     } else {
         std::stable_sort(found.begin(), found.end(),
                          [](auto a, auto b) { return a->value("_year", 0) > b->value("_year", 0); });
+    }
+    if (!list.empty() && sort.empty()) {
+        // A user list keeps its own order: the latest addition first.
+        auto place = [&](const json *t) {
+            return std::find(listMembers.begin(), listMembers.end(), t->value("id", 0)) - listMembers.begin();
+        };
+        std::stable_sort(found.begin(), found.end(), [&](auto a, auto b) { return place(a) < place(b); });
     }
     return found;
 }

@@ -134,7 +134,10 @@ ApiResult userList(ServerContext &c, ApiCall &call) {
                             {"title", l["title"]},
                             {"date", l["date"]},
                             {"count", static_cast<int>(l["items"].size())},
-                            {"images", images}});
+                            {"images", images},
+                            {"is_private", l.value("public", true) ? 0 : 1},
+                            {"description", l.value("description", "")},
+                            {"type", l.value("type", "movie")}});
     }
     return ok(pageOf(list, call.page(), perPage(call, 25)));
 }
@@ -207,12 +210,34 @@ ApiResult userListRemoveItem(ServerContext &c, ApiCall &call) {
     return ok();
 }
 
+// Whether a title comes from one of the countries named.
+bool fromCountry(const json &title, std::initializer_list<const char *> names) {
+    if (!title.contains("country") || !title["country"].is_array())
+        return false;
+    for (const auto &country : title["country"]) {
+        for (const char *name : names) {
+            if (country.value("text", "") == name)
+                return true;
+        }
+    }
+    return false;
+}
+
 ApiResult userMarks(ServerContext &c, ApiCall &call) {
     const std::string type = call.text("type");
+    // The kinds of the watchlist's filter: anime, East Asian, foreign (not Iranian).
+    const bool anime = call.text("anime") == "1", korean = call.text("korean") == "1",
+               foreign = call.text("foreign") == "1";
     json list = json::array();
     for (const auto &m : c.state.dataOf(call.userId)["marks"]) {
         const json *t = c.state.title(m.get<int>());
         if (!t || (!type.empty() && t->value("type", "") != type))
+            continue;
+        if (anime && t->value("_anime", 0) != 1)
+            continue;
+        if (korean && !fromCountry(*t, {"کره جنوبی", "ژاپن", "چین", "تایوان", "هنگ کنگ"}))
+            continue;
+        if (foreign && fromCountry(*t, {"ایران"}))
             continue;
         list.push_back(titleSummary(c, *t, call.userId));
     }
@@ -229,11 +254,12 @@ ApiResult subscriptionPlans(ServerContext &c, ApiCall &) {
         const int64_t offer = p.value("offer_seconds", int64_t{0});
         plan.erase("months");
         plan.erase("offer_seconds");
-        plan["time"] = json{{"d", offer / 86400},
-                            {"h", offer % 86400 / 3600},
-                            {"m", offer % 3600 / 60},
-                            {"s", offer % 60},
-                            {"time", offer}};
+        if (offer > 0) // only limited offers carry the time left
+            plan["time"] = json{{"d", offer / 86400},
+                                {"h", offer % 86400 / 3600},
+                                {"m", offer % 3600 / 60},
+                                {"s", offer % 60},
+                                {"time", offer}};
         list.push_back(plan);
     }
     return ok(json{{"list", list},
@@ -252,7 +278,29 @@ const json *findPlan(ServerContext &c, const std::string &id) {
     return nullptr;
 }
 
+// The sample purchases and wallet charges of an account (plans.json,
+// "sample_history" and "sample_charges" by user id), given to it once.
+void seedPaymentSamples(ServerContext &c, ApiCall &call) {
+    json &data = c.state.dataOf(call.userId);
+    if (data.value("payment_samples", false))
+        return;
+    data["payment_samples"] = true;
+    const std::string key = std::to_string(call.userId);
+    const json &plans = fixtureObject(c, "plans");
+    if (!data["history"].is_array())
+        data["history"] = json::array();
+    if (!data["charges"].is_array())
+        data["charges"] = json::array();
+    if (plans.contains("sample_history") && plans["sample_history"].contains(key))
+        for (const auto &e : plans["sample_history"][key])
+            data["history"].push_back(e);
+    if (plans.contains("sample_charges") && plans["sample_charges"].contains(key))
+        for (const auto &e : plans["sample_charges"][key])
+            data["charges"].push_back(e);
+}
+
 ApiResult subscriptionHistory(ServerContext &c, ApiCall &call) {
+    seedPaymentSamples(c, call);
     return ok(pageOf(c.state.dataOf(call.userId)["history"], call.page(), perPage(call, 25)));
 }
 
@@ -281,6 +329,7 @@ ApiResult walletSubscription(ServerContext &c, ApiCall &call) {
             return refused("کد تخفیف نامعتبر است");
         price -= price * codes[discount].get<int>() / 100;
     }
+    seedPaymentSamples(c, call);
     const int balance = walletBalance(c, call);
     if (balance < price) {
         return {200, json{{"stat", "error"},
@@ -334,6 +383,7 @@ ApiResult walletCreateAddress(ServerContext &c, ApiCall &call) {
 }
 
 ApiResult walletHistory(ServerContext &c, ApiCall &call) {
+    seedPaymentSamples(c, call);
     const json &charges = c.state.dataOf(call.userId)["charges"];
     return ok(pageOf(charges.is_array() ? charges : json::array(), call.page(), perPage(call, 25)));
 }
@@ -345,6 +395,7 @@ ApiResult walletPayeerSubmit(ServerContext &c, ApiCall &call) {
         return refused("تراکنش پایر یافت نشد");
     const int amount = known[tx].get<int>();
     known.erase(tx); // a transaction charges the wallet once
+    seedPaymentSamples(c, call);
     json &data = c.state.dataOf(call.userId);
     data["wallet"] = data["wallet"].get<int>() + amount;
     if (!data["charges"].is_array())

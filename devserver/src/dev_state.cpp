@@ -58,10 +58,20 @@ void DevState::load(const std::string &fixturesDir, const std::string &apiOrigin
     users = fixtures.contains("accounts") ? fixtures["accounts"] : json::array();
     sessions.clear();
     userData = json::object();
+    // Lists and watchlists the sample accounts made before this run.
+    if (fixtures.contains("user_lists")) {
+        for (const auto &[uid, seeded] : fixtures["user_lists"].items()) {
+            for (const char *key : {"lists", "marks"}) {
+                if (seeded.contains(key))
+                    dataOf(std::stoi(uid))[key] = seeded[key];
+            }
+        }
+    }
     comments = fixtures.contains("comments") ? fixtures["comments"] : json::array();
     tickets = fixtures.contains("tickets") ? fixtures["tickets"] : json::array();
     notifications = fixtures.contains("notifications") ? fixtures["notifications"] : json::array();
-    requests = json::array();
+    // Title requests the sample accounts sent before this run, oldest first.
+    requests = fixtures.contains("requests") ? fixtures["requests"] : json::array();
     pendingCodes = json::object();
     nextId = 100000;
     _positionsRecorded = 0;

@@ -304,7 +304,7 @@ TEST_F(EndpointsTest, EveryEndpointAnswersWithTheFieldsAndTypesTheProgramReads) 
         {"subscription_plans",
          R"({"action":"","per_page":"25","page":"1"})",
          {"list[].id:s", "list[].suggested:s", "list[].icon:s", "list[].title:s", "list[].amount_old:s",
-          "list[].amount_pay:s", "list[].amount_kasr:s", "list[].time.d:i", "list[].time.time:i",
+          "list[].amount_pay:s", "list[].amount_kasr:s",
           "gateways[].key:s", "gateways[].name:s", "domain_app_gateway:s", "vip_page_message:s",
           "vip_page_message_after_select_plan:s"}},
         {"subscription_history",
@@ -345,6 +345,20 @@ TEST_F(EndpointsTest, EveryEndpointAnswersWithTheFieldsAndTypesTheProgramReads) 
         for (const auto &field : c.fields)
             expectShape(answer, field, where);
     }
+    // Only a plan on a limited offer carries the time left on it.
+    int offers = 0, plain = 0;
+    for (const auto &p : okCall("subscription_plans").value("list").toArray()) {
+        const QJsonObject plan = p.toObject();
+        if (plan.contains("time")) {
+            ++offers;
+            EXPECT_TRUE(plan.value("time").toObject().value("time").isDouble());
+            EXPECT_TRUE(plan.value("time").toObject().value("d").isDouble());
+        } else {
+            ++plain;
+        }
+    }
+    EXPECT_GT(offers, 0);
+    EXPECT_GT(plain, 0);
     // The payment methods: one needs an address (now created), one is Payeer.
     const QJsonArray methods = okCall("wallet_charge_methods").value("list").toArray();
     bool payeer = false, address = false;
@@ -532,12 +546,14 @@ TEST_F(EndpointsTest, AccountFlows) {
 }
 
 TEST_F(EndpointsTest, UserStateRoundTrips) {
-    // Watchlist toggles.
-    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("mark"), QJsonValue(true));
-    EXPECT_EQ(okCall("single", {{"id", "1005"}}).value("is_mark").toInt(), 1);
-    EXPECT_EQ(okCall("user_marks").value("list").toArray().size(), 1);
-    EXPECT_EQ(okCall("mark", {{"id", "1005"}}).value("mark"), QJsonValue(false));
-    EXPECT_EQ(okCall("user_marks").value("list").toArray().size(), 0);
+    // Watchlist toggles (the sample account's watchlist holds other titles already).
+    const auto marked = [&] { return okCall("user_marks", {{"per_page", 100}}).value("list").toArray().size(); };
+    const auto marksBefore = marked();
+    EXPECT_EQ(okCall("mark", {{"id", "1024"}}).value("mark"), QJsonValue(true));
+    EXPECT_EQ(okCall("single", {{"id", "1024"}}).value("is_mark").toInt(), 1);
+    EXPECT_EQ(marked(), marksBefore + 1);
+    EXPECT_EQ(okCall("mark", {{"id", "1024"}}).value("mark"), QJsonValue(false));
+    EXPECT_EQ(marked(), marksBefore);
 
     // Rating replaces the vote count text.
     const QJsonObject rated = okCall("rate_star", {{"id", "1001"}, {"rate", 9}});
@@ -590,6 +606,7 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
     refusal("user_player_submit", {{"key", "volume"}, {"value", "2"}});
 
     // Lists: create, add, show in search by list id, remove item, remove list.
+    const auto listsBefore = okCall("user_list").value("list").toArray().size();
     const QString listId =
         okCall("user_list_submit",
                {{"type", "movie"}, {"is_private", 1}, {"title", "آزمون"}, {"description", "d"}, {"id", ""}})
@@ -601,7 +618,7 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
     okCall("user_list_remove_item", {{"id", listId}, {"post_id", "1003"}});
     EXPECT_EQ(okCall("search", {{"list_id", listId}}).value("found").toInt(), 0);
     okCall("user_list_remove", {{"id", listId}});
-    EXPECT_TRUE(okCall("user_list").value("list").toArray().isEmpty());
+    EXPECT_EQ(okCall("user_list").value("list").toArray().size(), listsBefore);
 
     // Tickets: open, answer, close; a closed ticket takes no messages.
     const QString ticket =
@@ -634,9 +651,16 @@ TEST_F(EndpointsTest, UserStateRoundTrips) {
     EXPECT_NE(poor.value("stat").toString(), "ok");
     EXPECT_TRUE(poor.value("help").isString());
 
-    // Requests: three pending requests close the form.
-    for (const char *t : {"A Film", "B Film", "C Film"})
+    // Requests: three pending requests close the form (the sample account
+    // starts with one of its own waiting).
+    int submitted = 0;
+    for (const char *t : {"A Film", "B Film", "C Film"}) {
+        if (!call("user_can_request").value("form").toBool())
+            break;
         okCall("user_request_submit", {{"title", t}, {"year", "1950"}, {"type", "movie"}});
+        ++submitted;
+    }
+    EXPECT_EQ(submitted, 2);
     EXPECT_FALSE(call("user_can_request").value("form").toBool());
     refusal("user_request_submit", {{"title", "D Film"}, {"year", "1950"}, {"type", "movie"}});
     // Signed out, the placeholders of the request form ask for a sign-in.
