@@ -7,6 +7,10 @@
 #include "ui/pages/casts/cast_archive_page.h"
 #include "ui/pages/casts/cast_details_page.h"
 #include "ui/pages/collaboration/collaboration_page.h"
+#include "ui/pages/collection/archive_list_page.h"
+#include "ui/pages/collection/collection_archive_page.h"
+#include "ui/pages/collection/edit_my_archive_list_page.h"
+#include "ui/pages/collection/public_collection_list_page.h"
 #include "ui/pages/comments/comments_section.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/download_picker/download_page.h"
@@ -18,6 +22,10 @@
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/pages/player_settings/global_settings_page.h"
 #include "ui/pages/player/player_page.h"
+#include "ui/pages/profile/edit_profile_page.h"
+#include "ui/pages/profile/my_comments_page.h"
+#include "ui/pages/profile/profile_page.h"
+#include "ui/pages/requests/requests_page.h"
 #include "ui/pages/trailer/video_trailer_page.h"
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
@@ -31,6 +39,8 @@
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/tickets_page.h"
 #include "ui/pages/tops/tops_page.h"
+#include "ui/pages/plans/plans_screens.h"
+#include "ui/pages/watchlist/private_watchlist_page.h"
 #include "ui/pages/splash/splash_page.h"
 #include "ui/app/starter_app.h"
 #include "ui/navigation/route_navigator.h"
@@ -109,5 +119,26 @@ void registerPages() {
     });
     ScreenRegistry::setBuilder(ShellRules::Screens::tops,
                                [](const NavigationTarget &target) { return new TopsPage(target.action); });
+    ScreenRegistry::setBuilder(QStringLiteral("ProfilePage"), [](const NavigationTarget &target) {
+        return new ProfilePage(target.searchParams.value(QStringLiteral("id")));
+    });
+    ScreenRegistry::setBuilder(ShellRules::Screens::editProfile,
+                               [](const NavigationTarget &) { return new EditProfilePage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::myComments,
+                               [](const NavigationTarget &) { return new MyCommentsPage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::requests,
+                               [](const NavigationTarget &) { return new RequestsPage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::collectionArchive,
+                               [](const NavigationTarget &) { return new CollectionArchivePage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::archiveList,
+                               [](const NavigationTarget &) { return new ArchiveListPage; });
+    ScreenRegistry::setBuilder(ShellRules::Screens::publicCollectionList,
+                               [](const NavigationTarget &) { return new PublicCollectionListPage; });
+    ScreenRegistry::setBuilder(QStringLiteral("EditMyArchiveListPage"), [](const NavigationTarget &target) {
+        return new EditMyArchiveListPage(target.searchParams);
+    });
+    ScreenRegistry::setBuilder(ShellRules::Screens::privateWatchlist,
+                               [](const NavigationTarget &) { return new PrivateWatchlistPage; });
+    PlansScreens::registerScreens();
     registerTourStops();
 }

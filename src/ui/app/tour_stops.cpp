@@ -1,4 +1,5 @@
 #include "tour_stops.h"
+#include "tour_stops_account.h"
 
 #include "core/account/sign_in_requests.h"
 #include "core/account/sign_in_service.h"
@@ -219,6 +220,8 @@ void addHomeRowStop(Tour &tour, const QString &rowName) {
 }
 
 } // namespace
+
+QWidget *tourTopScreen() { return topScreen(); }
 
 void registerTourStops() {
     Tour::registerStops([](Tour &tour) {
@@ -443,6 +446,8 @@ void registerTourStops() {
                           return tops && tops->content() == TopsPage::Content::Entries;
                       },
                       10000, 1500});
+            addListTourStops(tour);
+            addAccountTourStops(tour);
             // The downloads screen, empty and then with downloads in every state,
             // and the settings dialog over it.
             tour.add({QStringLiteral("downloads-empty"), [] { ScreenRegistry::open(ShellRules::Screens::downloads); },
