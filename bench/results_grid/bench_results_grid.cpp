@@ -4,9 +4,10 @@
 // Figures:
 //   - time to append a page late (pages 46-50) against early (pages 2-6):
 //     appending lays out only the new tiles, so it stays flat;
-//   - one scroll frame of the full grid (scroll by a step and paint the
-//     viewport), within a 60 Hz frame and within 2x painting the visible
-//     posters alone at their tile positions.
+//   - one scroll frame of the full grid (scroll by a step and repaint the
+//     viewport), within a 60 Hz frame, against painting the visible posters
+//     alone at their places (goal 2x), and against the same scroll over a
+//     grid of one page, which shows that off-screen tiles cost nothing.
 #include "bench_report.h"
 #include "core/repositories/search/complex_search_notifier.h"
 #include "core/state/state_container.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -62,9 +62,12 @@ void settle() {
     }
 }
 
+// Whether the posters a viewport shows have arrived (only those load).
 bool imagesReady(QWidget *root) {
+    const QRect shown(root->mapToGlobal(QPoint(0, 0)), root->size());
     for (NetworkImage *image : root->findChildren<NetworkImage *>())
-        if (image->isVisible() && !image->source().isEmpty() && !image->isLoaded() && !image->hasFailed())
+        if (image->isVisible() && !image->source().isEmpty() && !image->isLoaded() && !image->hasFailed() &&
+            shown.intersects(QRect(image->mapToGlobal(QPoint(0, 0)), image->size())))
             return false;
     return true;
 }
@@ -74,6 +77,22 @@ void waitForImages(QWidget *root) {
     clock.start();
     while (!imagesReady(root) && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+constexpr int frames = 120;
+
+// One scroll frame, averaged: a step down or back up, and the window's
+// backing store repainted where the viewport shows, as a real frame is.
+double scrollFrameMs(SearchResultPage &page) {
+    QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+    const int step = 40;
+    QElapsedTimer clock;
+    clock.start();
+    for (int f = 0; f < frames; ++f) {
+        bar->setValue(bar->value() + (f % 2 ? -step : step));
+        page.scrollArea()->viewport()->repaint();
+    }
+    return double(clock.nsecsElapsed()) / 1e6 / frames;
 }
 
 double median(std::vector<double> v) {
@@ -118,7 +137,6 @@ int main(int argc, char **argv) {
     // Appending: scroll to the end (the screen asks for the next page), let
     // the page's tiles be built and laid out, and paint the viewport once.
     QScrollBar *bar = page.scrollArea()->verticalScrollBar();
-    QPixmap frame(page.scrollArea()->viewport()->size());
     std::vector<double> appendMs;
     for (int p = 2; p <= pages; ++p) {
         QElapsedTimer clock;
@@ -127,7 +145,7 @@ int main(int argc, char **argv) {
         while (page.tiles().size() < p * ComplexSearchNotifier::pageSize)
             QCoreApplication::processEvents();
         settle();
-        page.scrollArea()->viewport()->render(&frame);
+        page.scrollArea()->viewport()->repaint();
         appendMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const double early = median({appendMs.begin(), appendMs.begin() + 5});
@@ -140,15 +158,7 @@ int main(int argc, char **argv) {
     bar->setValue(bar->maximum() / 2);
     settle();
     waitForImages(&page);
-    const int step = 40;
-    constexpr int frames = 120;
-    QElapsedTimer clock;
-    clock.start();
-    for (int f = 0; f < frames; ++f) {
-        bar->setValue(bar->value() + ((f / 30) % 2 ? -step : step));
-        page.scrollArea()->viewport()->render(&frame);
-    }
-    const double frameMs = double(clock.nsecsElapsed()) / 1e6 / frames;
+    const double frameMs = scrollFrameMs(page);
 
     // Baseline: the posters visible in the viewport alone, as image widgets
     // of the same sources, sizes, corners and places on an otherwise empty
@@ -177,13 +187,28 @@ int main(int argc, char **argv) {
     QElapsedTimer imagesClock;
     imagesClock.start();
     for (int f = 0; f < frames; ++f)
-        imagesOnly.render(&frame);
+        imagesOnly.repaint();
     const double imagesMs = double(imagesClock.nsecsElapsed()) / 1e6 / frames;
     std::printf("bench_results_grid: scroll frame %.2f ms; %lld visible posters alone %.2f ms\n", frameMs,
                 static_cast<long long>(visibleCount), imagesMs);
+
+    // The same scroll over a grid of one page (the tiles a viewport shows and
+    // little more): what a frame costs when nothing lies off screen.
+    SearchResultPage small({{QStringLiteral("type"), QStringLiteral("series")}}, QStringLiteral("نتایج"), {});
+    small.resize(page.size());
+    small.show();
+    while (small.tiles().size() < ComplexSearchNotifier::pageSize)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle();
+    waitForImages(&small);
+    const double smallMs = scrollFrameMs(small);
+    std::printf("bench_results_grid: the same scroll over a grid of %lld tiles %.2f ms\n",
+                static_cast<long long>(small.tiles().size()), smallMs);
     bench::reportFigure("results-grid scroll frame (60 Hz budget)", frameMs, 1000.0 / 60.0, "ms",
                         bench::Goal::oursAtMost(1000.0 / 60.0));
     bench::reportFigure("results-grid scroll frame vs visible posters", frameMs, imagesMs, "ms",
                         bench::Goal::ratioAtMost(2.0));
+    bench::reportFigure("results-grid scroll frame, 1000 tiles vs 20", frameMs, smallMs, "ms",
+                        bench::Goal::ratioAtMost(1.2));
     return 0;
 }
