@@ -24,6 +24,14 @@ template <typename Record> TitleSummary summaryOf(const Record &m) {
     t.onlineplay = m.isOnlinePlayable();
     return t;
 }
+
+// Related titles and search results label their genres with "text".
+template <typename Record> TitleSummary withAgeGenres(const Record &m) {
+    TitleSummary t = summaryOf(m);
+    for (const Age &g : m.genre)
+        t.genres.append(g.text.value_or(QString()));
+    return t;
+}
 } // namespace
 
 TitleSummary TitleSummary::from(const NewMovie &m) {
@@ -33,29 +41,6 @@ TitleSummary TitleSummary::from(const NewMovie &m) {
     return t;
 }
 
-TitleSummary TitleSummary::from(const Related &m) {
-    TitleSummary t = summaryOf(m);
-    for (const Age &g : m.genre)
-        t.genres.append(g.text.value_or(QString()));
-    return t;
-}
+TitleSummary TitleSummary::from(const Related &m) { return withAgeGenres(m); }
 
-TitleSummary TitleSummary::from(const Result &m) {
-    TitleSummary t;
-    t.id = idText(m.id);
-    t.type = m.type.value_or(QString());
-    t.titleEn = m.titleEn.value_or(QString());
-    t.release = m.release.value_or(QString());
-    t.update = m.update.value_or(QString());
-    t.plot = m.plot.value_or(QString());
-    t.imdbRate = m.imdbRate.value_or(QString());
-    t.starRate = m.starRate.value_or(QString());
-    t.poster = m.poster.value_or(QString());
-    t.cover = m.cover.value_or(QString());
-    t.dub = m.dub.value_or(0) == 1;
-    t.sub = m.sub.value_or(0) == 1;
-    t.onlineplay = m.onlineplay.value_or(0) == 1;
-    for (const Age &g : m.genre)
-        t.genres.append(g.text.value_or(QString()));
-    return t;
-}
+TitleSummary TitleSummary::from(const Result &m) { return withAgeGenres(m); }

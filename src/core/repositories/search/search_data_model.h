@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/json_reader.h"
 #include "core/models/single_data_model.h"
 
 #include <QList>
@@ -29,6 +30,10 @@ struct Result {
     static Result fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;
     bool operator==(const Result &) const = default;
+
+    bool isDubbed() const { return isFlagSet(dub); }
+    bool isSubtitled() const { return isFlagSet(sub); }
+    bool isOnlinePlayable() const { return isFlagSet(onlineplay); }
 };
 
 // The answer of "search": how many titles match and one page of them.

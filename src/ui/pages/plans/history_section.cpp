@@ -117,32 +117,26 @@ template <typename List> HistorySection::Content contentOf(const List &list) {
 } // namespace
 
 void HistorySection::_fillSubscriptions() {
-    SubscriptionHistoryList *list = subscriptionHistoryNotifierProvider().find();
-    if (!list)
-        return;
-    _content = contentOf(*list);
-    const auto &items = list->items();
-    const int shown = _limit >= 0 ? qMin(_limit, int(items.size())) : int(items.size());
-    if (_content == Content::Rows && shown != _shownItems) {
-        _table->clearRows();
-        for (int i = 0; i < shown; ++i) {
-            const auto &e = items[std::size_t(i)];
-            auto *amount = new TomanAmount(Money::display(e.amount), StyleConstants::textSubTitle());
-            _table->addRow({_table->textCell(e.id.value_or(QString())), amount,
-                            _table->chipCell(e.statusText.value_or(QString()), e.statusRgba()),
-                            _table->textCell(e.code.value_or(QString())),
-                            _table->textCell(historyDate(e.dateAdd))});
-        }
-        _shownItems = shown;
-    }
-    _stack->setCurrentWidget(_content == Content::Rows    ? _tableHolder
-                             : _content == Content::Empty ? static_cast<QWidget *>(_emptyLabel)
-                             : _content == Content::Failed ? _failed
-                                                           : _loading);
+    _fill(subscriptionHistoryNotifierProvider().find(), [this](const auto &e) {
+        return QList<QWidget *>{_table->textCell(e.id.value_or(QString())),
+                                new TomanAmount(Money::display(e.amount), StyleConstants::textSubTitle()),
+                                _table->chipCell(e.statusText.value_or(QString()), e.statusRgba()),
+                                _table->textCell(e.code.value_or(QString())), _table->textCell(historyDate(e.dateAdd))};
+    });
 }
 
 void HistorySection::_fillWalletCharges() {
-    WalletHistoryList *list = walletHistoryNotifierProvider().find();
+    _fill(walletHistoryNotifierProvider().find(), [this](const auto &e) {
+        return QList<QWidget *>{_table->textCell(e.id.value_or(QString())),
+                                new TomanAmount(Money::display(e.amount), StyleConstants::textSubTitle()),
+                                _table->textCell(e.token.value_or(QString())),
+                                _table->textCell(e.method.value_or(QString())), _table->textCell(historyDate(e.date))};
+    });
+}
+
+// Shows the list's state; the rows (at most `_limit`) are built again only
+// when their number changed.
+template <typename List, typename RowOf> void HistorySection::_fill(List *list, RowOf rowOf) {
     if (!list)
         return;
     _content = contentOf(*list);
@@ -150,13 +144,8 @@ void HistorySection::_fillWalletCharges() {
     const int shown = _limit >= 0 ? qMin(_limit, int(items.size())) : int(items.size());
     if (_content == Content::Rows && shown != _shownItems) {
         _table->clearRows();
-        for (int i = 0; i < shown; ++i) {
-            const auto &e = items[std::size_t(i)];
-            auto *amount = new TomanAmount(Money::display(e.amount), StyleConstants::textSubTitle());
-            _table->addRow({_table->textCell(e.id.value_or(QString())), amount,
-                            _table->textCell(e.token.value_or(QString())),
-                            _table->textCell(e.method.value_or(QString())), _table->textCell(historyDate(e.date))});
-        }
+        for (int i = 0; i < shown; ++i)
+            _table->addRow(rowOf(items[std::size_t(i)]));
         _shownItems = shown;
     }
     _stack->setCurrentWidget(_content == Content::Rows    ? _tableHolder

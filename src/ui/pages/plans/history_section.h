@@ -36,6 +36,7 @@ private:
     void _sync();
     void _fillSubscriptions();
     void _fillWalletCharges();
+    template <typename List, typename RowOf> void _fill(List *list, RowOf rowOf);
 
     Kind _kind;
     int _limit;
