@@ -283,10 +283,11 @@ Dl Dl::fromJson(const Json &json) {
             if (!seasons->is_object())
                 throw JsonReader::mismatch("object", *seasons);
             // ordered_json iterates in the order the keys arrived.
-            for (const auto &[key, value] : seasons->items()) {
-                d.series.append(
-                    {QString::fromStdString(key),
-                     JsonParseError::within(jsonKeySegment(key), [&] { return Series::fromJson(value); })});
+            for (const auto &item : seasons->items()) {
+                const nlohmann::ordered_json &value = item.value();
+                d.series.append({QString::fromStdString(item.key()),
+                                 JsonParseError::within(jsonKeySegment(item.key()),
+                                                        [&] { return Series::fromJson(value); })});
             }
         });
     }
