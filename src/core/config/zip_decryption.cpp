@@ -32,8 +32,10 @@ struct TraditionalKeys {
         k2 = crcByte(k2, uint8_t(k1 >> 24));
     }
     uint8_t decryptByte(uint8_t cipher) {
-        const uint16_t temp = uint16_t(k2 | 2);
-        const uint8_t plain = uint8_t(cipher ^ uint8_t((temp * (temp ^ 1)) >> 8));
+        // Unsigned 32-bit product: two 16-bit values promoted to int could
+        // overflow it.
+        const uint32_t temp = (k2 | 2u) & 0xFFFFu;
+        const uint8_t plain = uint8_t(cipher ^ uint8_t((temp * (temp ^ 1u)) >> 8));
         update(plain);
         return plain;
     }

@@ -274,3 +274,23 @@ TEST_F(Archive, RefusesADamagedAesEntry) {
         }
     }
 }
+
+// Inputs the fuzzer once broke the reader with, replayed in every build: each
+// is read or refused with ConfigException, never a crash, and no entry passes
+// the cap. The archives were made with the fuzzing password.
+TEST_F(Archive, FuzzerFindingsStayFixed) {
+    const QDir folder(testsupport::sourceDir() + "/tests/unit/config/regressions");
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        try {
+            const auto entry = SplashServices::readFirstEntry(folder.filePath(name), "fuzz-password");
+            EXPECT_LE(entry.content.size(), SplashServices::maxEntryBytes) << name.toStdString();
+        } catch (const ConfigException &) {
+        }
+    }
+    // The first finding is a sound Info-ZIP archive: traditional decryption
+    // overflowed a signed product on its way to the right answer.
+    const auto entry = SplashServices::readFirstEntry(folder.filePath("archive-zipcrypto-key-overflow.zip"), "fuzz-password");
+    EXPECT_EQ(SplashServices::mainAddressFrom(entry.content), "https://api.example/");
+}
