@@ -125,6 +125,28 @@ TEST_F(HomePageTest, EveryRowTypeInTheServiceOrderWithShots) {
     }
 }
 
+// A thumbnail's title sits on a dark backing over the cover, so the cover's
+// own lettering never collides with it.
+TEST_F(HomePageTest, CarouselThumbnailTitlesHaveADarkBacking) {
+    auto page = openHome();
+    QWidget *thumb = page->carousel()->findChild<QWidget *>("suggestedThumbnail");
+    ASSERT_TRUE(thumb);
+    auto *cover = thumb->findChild<NetworkImage *>();
+    QWidget *scrim = thumb->findChild<QWidget *>("thumbnailScrim");
+    QWidget *title = thumb->findChild<QWidget *>("thumbnailTitle");
+    ASSERT_TRUE(cover && scrim && title);
+    const QObjectList order = thumb->children();
+    EXPECT_LT(order.indexOf(cover), order.indexOf(scrim)) << "the backing lies over the cover";
+    EXPECT_LT(order.indexOf(scrim), order.indexOf(title)) << "and under the title";
+    // Over white, the backing leaves the top light and darkens where the title's last line sits.
+    QImage over(scrim->size(), QImage::Format_ARGB32);
+    over.fill(Qt::white);
+    scrim->render(&over, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_GT(qGray(over.pixel(scrim->width() / 2, 2)), 230);
+    EXPECT_LT(qGray(over.pixel(scrim->width() / 2, scrim->height() - 8)), 90);
+    EXPECT_TRUE(scrim->geometry().contains(QRect(title->x(), scrim->y() + scrim->height() - 20, title->width(), 10)));
+}
+
 TEST_F(HomePageTest, CarouselWrapsAndRowsOpenTheirTargets) {
     auto page = openHome();
     selectedSuggestedMoviesItemProvider().set(0);

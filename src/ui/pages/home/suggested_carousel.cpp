@@ -14,6 +14,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +42,29 @@ protected:
     }
 };
 
+// A dark gradient under a thumbnail's title, so the cover's own lettering
+// never collides with it.
+class ThumbnailScrim : public QWidget {
+public:
+    explicit ThumbnailScrim(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("thumbnailScrim"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0.0, QColor(0, 0, 0, 0));
+        shade.setColorAt(0.45, QColor(0, 0, 0, 110));
+        shade.setColorAt(1.0, QColor(0, 0, 0, 215));
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 10, 10);
+        p.fillPath(clip, shade);
+    }
+};
+
 class Thumbnail : public QWidget {
 public:
     Thumbnail(const TitleSummary &item, int index, QWidget *parent) : QWidget(parent), _index(index) {
@@ -51,6 +75,7 @@ public:
         cover->setCornerRadius(10);
         cover->setGeometry(0, 7, 200, 87);
         cover->setSource(item.cover);
+        (new ThumbnailScrim(this))->setGeometry(cover->geometry());
         auto *title = HomeParts::label(HomeText::suggestedThumbnailTitle(item.titleEn), StyleConstants::textSubTitleBold(), this);
         title->setObjectName(QStringLiteral("thumbnailTitle"));
         title->setLayoutDirection(Qt::LeftToRight);
