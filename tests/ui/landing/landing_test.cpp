@@ -245,6 +245,11 @@ TEST_F(LandingTest, CategoriesPanelTabsChoicesAndOutsideTap) {
     // A tap inside the box keeps it; outside closes it.
     showCategoriesWidgetProvider().set(true);
     const QRect box = panel->box();
+    // The box reaches down over the content (24 short of its end), so no
+    // row heading shows half under it.
+    const QRect content(panel->mapFromGlobal(page->contentArea()->mapToGlobal(QPoint(0, 0))),
+                        page->contentArea()->size());
+    EXPECT_EQ(box.bottom(), content.bottom() - 24);
     QTest::mouseClick(panel, Qt::LeftButton, {}, box.center() + QPoint(0, box.height() / 2 - 4));
     EXPECT_TRUE(showCategoriesWidgetProvider().value());
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(box.left() + 2, box.bottom() + 10));

@@ -161,9 +161,10 @@ void CategoriesPanel::mousePressEvent(QMouseEvent *event) {
 }
 
 void CategoriesPanel::paintEvent(QPaintEvent *) {
-    // A light veil over the shell, so the box stands out.
+    // A veil over the shell, so the box stands out and what lies around it
+    // recedes.
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 110));
+    painter.fillRect(rect(), QColor(0, 0, 0, 170));
 }
 
 void CategoriesPanel::resizeEvent(QResizeEvent *event) {

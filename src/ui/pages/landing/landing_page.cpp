@@ -263,9 +263,10 @@ void LandingPage::relayout() {
 
     const QRect below(0, titleHeight, w, std::max(0, h - titleHeight));
     _categories->setGeometry(below);
-    // The categories box over the content area.
+    // The categories box over the whole content area: a box that stopped a
+    // quarter short left the next row's heading and arrows half visible.
     const QRect contentInPanel = _content->geometry().translated(0, -titleHeight);
-    _categories->setBox(contentInPanel.adjusted(24, 8, -24, -std::max(24, contentHeight / 4)));
+    _categories->setBox(contentInPanel.adjusted(24, 8, -24, -24));
     _categories->raise();
 
     if (_searchBackdrop) {
