@@ -1,5 +1,7 @@
 #include "ui/pages/collection/collection_parts.h"
 
+#include "ui/feedback/delete_question.h"
+
 #include "core/shell/navigation_target.h"
 #include "ui/controls/network_image.h"
 #include "ui/shell/screen_registry.h"
@@ -124,34 +126,7 @@ QString CollectionParts::deleteQuestionText() {
 }
 
 QDialog *CollectionParts::deleteQuestion(QWidget *window) {
-    auto *dialog = new QDialog(window);
-    dialog->setObjectName(QStringLiteral("deleteConfirmation"));
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: #1B2129; }"));
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(plainLabel(deleteQuestionText(), StyleConstants::textTitleNormal(), dialog));
-    auto *buttons = new QHBoxLayout;
-    auto *confirm = new QPushButton(QStringLiteral("حذف"), dialog);
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), dialog);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *b : {cancel, confirm}) {
-        b->setFont(StyleConstants::textSubTitleBold().font);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-    }
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: #FF437E; border-radius: 8px; padding: 6px 18px; }"));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid "
-                                         "#3F3F3F; border-radius: 8px; padding: 6px 18px; }"));
-    buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
+    return makeDeleteQuestion(window, deleteQuestionText(), QStringLiteral("حذف"));
 }
 
 QWidget *CollectionParts::imagesGrid(const QList<QString> &images, QWidget *parent) {

@@ -1,5 +1,7 @@
 #include "ui/pages/seen/seen_page.h"
 
+#include "ui/feedback/delete_question.h"
+
 #include "core/repositories/single/single_data_provider.h"
 #include "core/state/busy_indicator.h"
 #include "ui/controls/slim_scroll_area.h"
@@ -59,38 +61,7 @@ QPixmap chevronDown() {
 }
 
 QDialog *deleteDialog(QWidget *window) {
-    auto *dialog = new QDialog(window);
-    dialog->setObjectName(QStringLiteral("deleteConfirmation"));
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: #1B2129; }"));
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    auto *question = new QLabel(SeenPageRules::deleteQuestion(), dialog);
-    question->setTextFormat(Qt::PlainText);
-    StyleConstants::textTitleNormal().applyTo(question);
-    column->addWidget(question);
-    auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), dialog);
-    auto *confirm = new QPushButton(QStringLiteral("تایید"), dialog);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    confirm->setObjectName(QStringLiteral("confirm"));
-    for (QPushButton *b : {cancel, confirm}) {
-        b->setFont(StyleConstants::textSubTitleBold().font);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-    }
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: #FF437E; border-radius: 8px; padding: 6px 18px; }"));
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid #3F3F3F; "
-                       "border-radius: 8px; padding: 6px 18px; }"));
-    buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
+    return makeDeleteQuestion(window, SeenPageRules::deleteQuestion(), QStringLiteral("تایید"));
 }
 
 } // namespace
