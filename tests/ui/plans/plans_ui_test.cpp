@@ -19,7 +19,7 @@
 #include "ui/pages/plans/plans_section.h"
 #include "ui/pages/plans/purchase_history.h"
 #include "ui/pages/plans/qr_code_view.h"
-#include "ui/pages/plans/service_html_view.h"
+#include "ui/shell/service_html_view.h"
 #include "ui/pages/plans/toman_amount.h"
 #include "ui/pages/plans/wallet_page.h"
 #include "ui/resources/assets.h"

@@ -12,7 +12,7 @@
 #include "ui/feedback/loading_mixin.h"
 #include "ui/feedback/snack_mixin.h"
 #include "ui/pages/plans/qr_code_view.h"
-#include "ui/pages/plans/service_html_view.h"
+#include "ui/shell/service_html_view.h"
 #include "ui/style/style_constants.h"
 
 #include <QApplication>

@@ -3,37 +3,12 @@
 #include "core/account/terms_content.h"
 #include "core/state/busy_indicator.h"
 #include "ui/controls/custom_scroll_behavior.h"
-#include "ui/shell/external_links.h"
+#include "ui/shell/service_html_view.h"
 #include "ui/style/style_constants.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QTextBrowser>
 #include <QVBoxLayout>
-
-namespace {
-
-// Renders the service's fragment as text only: it never reads files or other
-// resources the markup names, and links open (web addresses only) in the
-// system's browser.
-class TermsBrowser : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-QString documentStyle() {
-    return QStringLiteral("body { color: #FFFFFF; font-family: '%1'; font-size: 14px; line-height: 170%; margin: 0; }"
-                          // Vertical margins only: the title, the headings and the paragraphs
-                          // share one right edge.
-                          "h3 { margin-top: 8px; margin-bottom: 8px; margin-left: 0px; margin-right: 0px; }"
-                          "p { margin-top: 4px; margin-bottom: 4px; margin-left: 0px; margin-right: 0px; }"
-                          "span { font-family: '%1'; font-size: 14px; }"
-                          "a { color: #FF437E; }")
-        .arg(StyleConstants::yekan(StyleConstants::Yekan::Regular, 14).family());
-}
-
-} // namespace
 
 TermsPage::TermsPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TermsPage"));
@@ -52,20 +27,8 @@ TermsPage::TermsPage(QWidget *parent) : QWidget(parent) {
     _messageLabel->hide();
     column->addWidget(_messageLabel, 1);
 
-    _view = new TermsBrowser(this);
+    _view = new ServiceHtmlView(ServiceHtmlView::Height::Fills, this);
     _view->setObjectName(QStringLiteral("termsView"));
-    _view->setFrameShape(QFrame::NoFrame);
-    _view->setOpenLinks(false);
-    _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: white; }"));
-    QPalette palette = _view->palette(); // list markers take the text colour
-    palette.setColor(QPalette::Text, StyleConstants::white());
-    _view->setPalette(palette);
-    _view->document()->setDefaultStyleSheet(documentStyle());
-    _view->document()->setDocumentMargin(0);
-    connect(_view, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) { ExternalLinks::openWebAddress(url.toString()); });
     MyCustomScrollBehavior::apply(_view);
     _view->hide();
     column->addWidget(_view, 1);
@@ -89,7 +52,7 @@ void TermsPage::_show() {
     _messageLabel->setText(_message);
     _messageLabel->setVisible(!_message.isEmpty());
     if (_message.isEmpty() && !_html.isEmpty())
-        _view->setHtml(QStringLiteral("<body>%1</body>").arg(_html));
+        _view->setServiceHtml(QStringLiteral("<body>%1</body>").arg(_html));
     _view->setVisible(_message.isEmpty() && !_html.isEmpty());
     emit contentChanged();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/shell/service_html_view.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QLabel;
-class QTextBrowser;
 
 // The service's terms of use: a title bar "قوانین" and the HTML fragment the
 // service sends, or a message when there is nothing to show or the request
@@ -16,7 +17,7 @@ public:
 
     QString html() const { return _html; }
     QString message() const { return _message; }
-    QTextBrowser *view() const { return _view; }
+    ServiceHtmlView *view() const { return _view; }
     QLabel *messageLabel() const { return _messageLabel; }
 
 signals:
@@ -28,6 +29,6 @@ private:
 
     QString _html;
     QString _message;
-    QTextBrowser *_view;
+    ServiceHtmlView *_view;
     QLabel *_messageLabel;
 };
