@@ -81,18 +81,21 @@ void addAccountTourStops(Tour &tour) {
                   return plans && plans->section()->content() == PlansSection::Content::Plans;
               },
               10000, 1200});
-    // The checkout of the three-month plan with the stand-in's half-price code.
-    tour.add({QStringLiteral("checkout-discount"),
+    // The checkout of the three-month plan, then with the stand-in's
+    // half-price code applied.
+    tour.add({QStringLiteral("checkout"),
               [] { open(ShellRules::Screens::checkout, {{QStringLiteral("id"), QStringLiteral("3")}}); },
+              [] { return top<CheckoutPage>() != nullptr; }, 10000, 800});
+    tour.add({QStringLiteral("checkout-discount"),
               [] {
-                  auto *checkout = top<CheckoutPage>();
-                  if (!checkout)
-                      return false;
-                  if (checkout->codeField()->text().isEmpty()) {
+                  if (auto *checkout = top<CheckoutPage>()) {
                       checkout->codeField()->setText(QStringLiteral("HALF"));
                       checkout->checkDiscount();
                   }
-                  return checkout->state().discountApplied();
+              },
+              [] {
+                  auto *checkout = top<CheckoutPage>();
+                  return checkout && checkout->state().discountApplied();
               },
               10000, 1200});
     tour.add({QStringLiteral("wallet"), [] { open(ShellRules::Screens::wallet); },
