@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 constexpr const char *kDesktopFile = "tarnix-url-handler.desktop";
 }
@@ -45,9 +47,17 @@ QString UrlSchemeRegistrar::quoteExecArgument(const QString &argument) {
     return u'"' + quoted + u'"';
 }
 
+QString UrlSchemeRegistrar::execArgument(const QString &argument) {
+    const bool plain = !argument.isEmpty() && std::all_of(argument.begin(), argument.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/' ||
+               c == u'.' || c == u'-' || c == u'_' || c == u'+' || c == u',' || c == u'@';
+    });
+    return plain ? argument : quoteExecArgument(argument);
+}
+
 QString UrlSchemeRegistrar::desktopEntry(const QString &executablePath) {
     // The value escaping of the key file format applies on top of Exec quoting.
-    QString exec = quoteExecArgument(executablePath);
+    QString exec = execArgument(executablePath);
     exec.replace(u'\\', QStringLiteral("\\\\"));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"

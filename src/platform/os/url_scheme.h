@@ -18,6 +18,10 @@ public:
     static QString desktopEntry(const QString &executablePath);
     // Quotes one argument of a desktop entry's Exec key.
     static QString quoteExecArgument(const QString &argument);
+    // The argument as the Exec key holds it: bare when it has only characters
+    // that need no quoting (simple openers, like xdg-open without a desktop
+    // environment, split the line at blanks and keep quotes), quoted otherwise.
+    static QString execArgument(const QString &argument);
 #endif
 };
 

@@ -3,6 +3,7 @@
 #include "app_entry.h"
 
 #include "busy_overlay.h"
+#include "deep_link_dispatcher.h"
 #include "core/api/extra_ca.h"
 #include "core/repositories/splash/splash_flow.h"
 #include "ui/controls/image_loader.h"
@@ -12,6 +13,7 @@
 #include "window_geometry_memory.h"
 #include "page_registry.h"
 #include "platform/os/first_paint_probe.h"
+#include "platform/os/single_instance.h"
 #include "platform/os/url_scheme.h"
 #include "platform/os/window_service.h"
 #include "theme.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QTimer>
+#include <QWindow>
 #include <clocale>
 
 namespace {
@@ -35,6 +38,26 @@ void startDatabaseOpen() {
     QCoro::connect(DatabaseHelper::instance().initializeDatabase(), qApp, [] {});
 }
 
+// The link this start was given: the first argument that is not an option
+// (Qt has already taken its own options out); empty when there is none.
+QString linkArgument() {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(u'-'))
+            return argument;
+    }
+    return QString();
+}
+
+void bringToFront(QWidget *window) {
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+}
+
 } // namespace
 
 int runTarnix(int argc, char **argv) {
@@ -45,6 +68,26 @@ int runTarnix(int argc, char **argv) {
     // 2. The view binding of the platform.
     QApplication app(argc, argv);
     installHttpOverrides();
+
+    // One instance per user and data folder: a second start hands its link
+    // to the running one and ends before it opens a window. The screen tour
+    // runs on its own, beside whatever else runs.
+    const QString link = linkArgument();
+    const bool touring = !qEnvironmentVariableIsEmpty("TARNIX_TOUR_DIR");
+    SingleInstance instance(SingleInstance::defaultServerName());
+    if (!touring) {
+        // An absurdly long argument is no link: the running instance only
+        // comes to the front.
+        QString handed = link;
+        if (handed.toUtf8().size() > qsizetype(SingleInstance::maxMessageBytes)) {
+            qWarning("The argument is too long for a link; it is dropped");
+            handed.clear();
+        }
+        if (instance.handOver(handed))
+            return 0;
+        if (!instance.listen() && instance.handOver(handed))
+            return 0; // another start got there first
+    }
 
     // 3. The media engine reads numbers in the C locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -72,6 +115,14 @@ int runTarnix(int argc, char **argv) {
     // The size and place of the last run, once the store answers.
     auto *geometry = new WindowGeometryMemory(&window, &app);
     geometry->restore();
+
+    // Links: this start's own, and those that later starts hand over.
+    DeepLinkDispatcher links;
+    links.dispatch(link);
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window, [&window, &links](const QString &text) {
+        bringToFront(&window);
+        links.dispatch(text);
+    });
 
     // Without a display, scripts/run asks for a tour of the screens instead.
     const QString tourFolder = qEnvironmentVariable("TARNIX_TOUR_DIR");

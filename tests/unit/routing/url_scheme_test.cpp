@@ -32,7 +32,7 @@ TEST(UrlScheme, RegistrationIsRewrittenAndKeepsOtherHandlers) {
     ASSERT_TRUE(UrlSchemeRegistrar::registerProtocol("/moved/tarnix"));
 
     const QString entry = readAll(data + "/applications/tarnix-url-handler.desktop");
-    EXPECT_TRUE(entry.contains("Exec=\"/moved/tarnix\" %u\n"));
+    EXPECT_TRUE(entry.contains("Exec=/moved/tarnix %u\n"));
     EXPECT_TRUE(entry.contains("MimeType=x-scheme-handler/tarnix;"));
 
     const QString mime = readAll(config + "/mimeapps.list");

@@ -139,6 +139,8 @@ void LandingPage::start() {
         screens.addScreen(ScreensNotifier::homeIdentifier, ScreensNotifier::homeFactory(), true);
     else
         screens.clearAllAndGoToHome();
+    _ready = true;
+    emit ready();
 }
 
 void LandingPage::syncScreens() {

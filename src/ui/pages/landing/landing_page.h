@@ -41,6 +41,12 @@ public:
     QWidget *searchPanel() const { return _search; }
     // The screen shown in the content area.
     QWidget *currentScreen() const;
+    // True once the stack has started over at the home page (after the first
+    // frame); what is pushed before that is swept away.
+    bool isReady() const { return _ready; }
+
+signals:
+    void ready();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,5 +74,6 @@ private:
     Query<SplashDataModel>::Watch _recordWatch;
     Query<DashboardDataModel>::Watch _accountWatch;
     bool _started = false;
+    bool _ready = false;
     DownloadShellLink *_downloads = nullptr;
 };
