@@ -10,6 +10,9 @@
 
 #include <QDebug>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 const QString kNoMedia = QStringLiteral("ویدیویی برای پخش این قسمت پیدا نشد");
@@ -64,11 +67,17 @@ PlayerSession::PlayerSession(PlayerRouteArguments arguments, PlayerPreferences &
     });
 }
 
-PlayerSession::~PlayerSession() { disposeEngine(); }
+PlayerSession::~PlayerSession() {
+    disposeEngine();
+    restoreAppWide();
+}
 
 void PlayerSession::start() {
     createEngine();
-    mediaStart();
+    if (remembersSeries())
+        startSeries();
+    else
+        mediaStart();
 }
 
 void PlayerSession::close() {
@@ -77,6 +86,104 @@ void PlayerSession::close() {
     reportPosition(); // what the engine reached, before it is replaced or closed
     _closed = true;
     disposeEngine();
+    restoreAppWide();
+}
+
+// ---- what a series remembers ----------------------------------------------
+
+PlayerSession::SeriesCells PlayerSession::SeriesCells::of(const PlayerPreferences &cells) {
+    SeriesCells values;
+    values.quality = cells.selectedPlayQualityProvider.value();
+    values.audioType = cells.selectedAudioTypeProvider.value();
+    values.subtitleType = cells.selectedSubtitleTypeProvider.value();
+    values.dualCaptions = cells.selectedSubtitleEnglishPersian.value();
+    return values;
+}
+
+void PlayerSession::SeriesCells::writeTo(PlayerPreferences &cells) const {
+    cells.selectedPlayQualityProvider.set(quality);
+    cells.selectedAudioTypeProvider.set(audioType);
+    cells.selectedSubtitleTypeProvider.set(subtitleType);
+    cells.selectedSubtitleEnglishPersian.set(dualCaptions);
+}
+
+bool PlayerSession::remembersSeries() const { return _media.isSeries() && !_args.postID.isEmpty(); }
+
+QCoro::Task<void> PlayerSession::startSeries() {
+    QPointer<PlayerSession> self(this);
+    const quint64 generation = _generation;
+    _appWide = SeriesCells::of(_prefs);
+    _holdsAppWide = true;
+    SeriesChoices remembered = co_await SeriesPlaybackMemory::recall(_args.postID);
+    if (!self || _closed)
+        co_return;
+    remembered.merge(_remembered); // a choice made while the memory loaded is newer
+    _remembered = remembered;
+    applyRemembered();
+    if (generation == _generation) {
+        mediaStart();
+        co_return;
+    }
+    // Another start ran meanwhile, with the app-wide values: play the series' own.
+    _switching = true;
+    captureResumePoint();
+    reload();
+}
+
+// The series' choices over the app-wide values; what it never chose follows them.
+void PlayerSession::applyRemembered() {
+    _prefs.selectedSubtitleEnglishPersian.set(_remembered.dualCaptions.value_or(_appWide.dualCaptions));
+    _prefs.selectedSubtitleTypeProvider.set(_remembered.subtitleType.value_or(_appWide.subtitleType));
+    if (_remembered.audioType) {
+        // As if chosen in this player: an episode without a dub still falls
+        // back to its own audio at the media start.
+        _prefs.selectedAudioTypeProvider.set(*_remembered.audioType);
+        _audioChosen = true;
+    }
+    int quality = _remembered.quality.value_or(_appWide.quality);
+    if (_remembered.quality) {
+        const QStringList offered = offeredQualities();
+        if (!offered.isEmpty() && !offered.contains(PlayerPreferences::qualityText(quality)))
+            quality = PlayerPreferences::qualityIndex(PlayerMedia::bestQuality(offered));
+    }
+    _prefs.selectedPlayQualityProvider.set(quality);
+}
+
+void PlayerSession::applyAppWide(const std::function<void(PlayerPreferences &)> &apply) {
+    if (!_holdsAppWide) {
+        apply(_prefs);
+        return;
+    }
+    // The record is applied to a copy holding the app-wide values, so the
+    // series' cells never flip to the app-wide values and back (each flip of
+    // the caption language would reload the captions).
+    PlayerPreferences appWide;
+    _appWide.writeTo(appWide);
+    const std::initializer_list<StateCell<int> PlayerPreferences::*> shared{
+        &PlayerPreferences::selectedSubtitlePosition, &PlayerPreferences::selectedSubtitleSizeProvider,
+        &PlayerPreferences::selectedSubtitleColorProvider, &PlayerPreferences::selectedSubtitleBackgroundColorProvider,
+        &PlayerPreferences::selectedVideoSpeedProvider};
+    for (StateCell<int> PlayerPreferences::*cell : shared)
+        (appWide.*cell).set((_prefs.*cell).value());
+    apply(appWide);
+    for (StateCell<int> PlayerPreferences::*cell : shared)
+        (_prefs.*cell).set((appWide.*cell).value());
+    _appWide = SeriesCells::of(appWide);
+    applyRemembered();
+}
+
+bool PlayerSession::rememberSeriesChoice(const SeriesChoices &choice) {
+    if (!remembersSeries())
+        return false;
+    _remembered.merge(choice);
+    SeriesPlaybackMemory::remember(_args.postID, choice);
+    return true;
+}
+
+void PlayerSession::restoreAppWide() {
+    if (!std::exchange(_holdsAppWide, false))
+        return;
+    _appWide.writeTo(_prefs);
 }
 
 // ---- engine lifetime ------------------------------------------------------
@@ -283,6 +390,9 @@ void PlayerSession::qualityCheck() {
 
 void PlayerSession::changeQuality(const QString &quality) {
     _prefs.selectedPlayQualityProvider.set(PlayerPreferences::qualityIndex(quality));
+    SeriesChoices choice;
+    choice.quality = PlayerPreferences::qualityIndex(quality);
+    rememberSeriesChoice(choice);
     _switching = true;
     captureResumePoint();
     reload();
@@ -368,6 +478,9 @@ QCoro::Task<void> PlayerSession::changeAudio(QString label) {
     const int type = label == QLatin1String("Persian") ? 0 : 1;
     _prefs.selectedAudioTypeProvider.set(type);
     _audioChosen = true;
+    SeriesChoices choice;
+    choice.audioType = type;
+    rememberSeriesChoice(choice);
     if (!_audioSwitching) {
         _audioSwitching = true;
         const std::optional<PlayableVersion> version = currentVersion();

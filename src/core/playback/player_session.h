@@ -3,6 +3,7 @@
 #include "core/playback/media_engine_factory.h"
 #include "core/playback/player_media.h"
 #include "core/playback/player_route_arguments.h"
+#include "core/playback/series_playback_memory.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -43,10 +44,27 @@ public:
                   QObject *parent = nullptr);
     ~PlayerSession() override;
 
-    // Creates the engine and begins the first media start.
+    // Creates the engine and begins the first media start (for a series,
+    // with the choices remembered for it).
     void start();
-    // Closing: one last report, timers stopped, the engine disposed.
+    // Closing: one last report, timers stopped, the engine disposed, and the
+    // preference cells a series took over given back their app-wide values.
     void close();
+
+    // A series remembers the audio type, captions and quality chosen in its
+    // player; a film (or a series without a post id) does not.
+    bool remembersSeries() const;
+    // Runs `apply`, which writes the app-wide preferences into the cells it is
+    // given. For a film that is the session's cells. For a series the audio,
+    // caption and quality cells keep the series' remembered choices: `apply`
+    // then only updates the app-wide values they return to on close, and the
+    // choices the series has not made follow the new app-wide values.
+    void applyAppWide(const std::function<void(PlayerPreferences &)> &apply);
+    // Records a choice the user made in this series' player and saves it at
+    // once; false (nothing recorded) for a film.
+    bool rememberSeriesChoice(const SeriesChoices &choice);
+    // What the series remembers so far (loaded at start, plus this player's choices).
+    const SeriesChoices &seriesChoices() const { return _remembered; }
 
     MediaEngine *engine() const { return _engine.get(); }
     const PlayerMedia &media() const { return _media; }
@@ -115,6 +133,19 @@ signals:
     void reported(const nlohmann::ordered_json &body);
 
 private:
+    // The values of the cells a series takes over.
+    struct SeriesCells {
+        int quality = 0;
+        int audioType = 1;
+        int subtitleType = 0;
+        int dualCaptions = 0;
+        static SeriesCells of(const PlayerPreferences &cells);
+        void writeTo(PlayerPreferences &cells) const;
+    };
+    QCoro::Task<void> startSeries();
+    void applyRemembered();
+    void restoreAppWide();
+
     void createEngine();
     void disposeEngine();
     void reload();
@@ -152,6 +183,9 @@ private:
     std::optional<qint64> _resumeMs;
     qint64 _startMs = 0; // where the current engine was asked to begin
     bool _resumePlaying = true;
+    SeriesChoices _remembered;
+    SeriesCells _appWide;       // what the series' cells return to
+    bool _holdsAppWide = false; // the cells hold the series' values now
     bool _seasonPanelOpen = false;
     bool _episodePanelOpen = false;
     int _browsedSeason = 0;

@@ -9,6 +9,7 @@ inline constexpr const char *userID = "userID";
 inline constexpr const char *downloadPath = "downloadPath";
 inline constexpr const char *inAppDownload = "inAppDownload";
 inline constexpr const char *searchHistory = "searchHistory"; // recent searches, newest first
+inline constexpr const char *seriesPlayback = "seriesPlayback"; // per-series audio, captions and quality
 } // namespace StoreKeys
 
 #include <string_view>

@@ -89,6 +89,8 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
     for (StateNotifier *cell : {prefs.selectedSubtitleTypeProvider.notifier(),
                                 prefs.selectedSubtitleEnglishPersian.notifier()})
         connect(cell, &StateNotifier::changed, this, [this] {
+            if (_closed)
+                return; // a closing series player gives the cells back; nothing to show
             updateCaptionSources();
             _captions->reload();
             updateCaptionView();
@@ -126,6 +128,7 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
 }
 
 PlayerPage::~PlayerPage() {
+    _closed = true;
     // The picture goes before its engine.
     delete _surface.data();
     _session->close();
@@ -238,7 +241,9 @@ void PlayerPage::applyPreferencesOnce(const PlayerSettingsDataModel &record) {
     _preferencesApplied = true;
     // After this turn's drawing, as its own step.
     QTimer::singleShot(0, this, [this, record] {
-        applyForPlayer(record, _session->offeredQualities(), playerPreferences());
+        // A series keeps its own audio, captions and quality over these.
+        const QStringList offered = _session->offeredQualities();
+        _session->applyAppWide([&](PlayerPreferences &cells) { applyForPlayer(record, offered, cells); });
         _session->qualityCheck();
         _preferencesDone = true;
     });
@@ -307,6 +312,11 @@ void PlayerPage::showSettingsPanel(bool shown) {
     }
     if (!_settingsPanel) {
         _settingsPanel = new GlobalSettingsPage(true, _session->offersEnglish(), this);
+        // Inside a series the caption language is the series' choice, not the account's.
+        _settingsPanel->setChoiceKeeper([session = QPointer<PlayerSession>(_session)](const ItemSelection &option) {
+            const std::optional<SeriesChoices> choice = SeriesChoices::forPreference(option.key, option.value);
+            return session && choice && session->rememberSeriesChoice(*choice);
+        });
         _settingsPanel->show();
     }
     layoutChildren();

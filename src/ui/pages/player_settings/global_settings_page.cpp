@@ -219,6 +219,8 @@ void GlobalSettingsPage::_press(const ItemSelection &option) {
     if (_loading)
         _changedWhileLoading.insert(option.cell);
     option.cell->set(option.value);
+    if (_keeper && _keeper(option))
+        return;
     if (SettingsRows::sends(option, _playerPanel))
         _updater->updateSettings(option);
 }

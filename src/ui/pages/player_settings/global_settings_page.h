@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class OptionButton;
@@ -25,7 +26,8 @@ class SubtitleSizeSlider;
 //   quality and never sends a speed change. Choices that need English
 //   subtitles ("فعال", "انگلیسی", "بالا") work there only when the title
 //   offers them (`offersEnglish`).
-// Every choice sets its cell and is saved at the service. The buttons and rows
+// Every choice sets its cell and is saved at the service, unless a keeper
+// takes it (see setChoiceKeeper). The buttons and rows
 // follow the cells in place; nothing is rebuilt.
 class GlobalSettingsPage : public QWidget {
     Q_OBJECT
@@ -49,6 +51,12 @@ public:
     QAbstractButton *closeButton() const { return _close; }
     SettingsUpdater &updater() const { return *_updater; }
 
+    // Takes a choice before it is sent to the service: when the keeper returns
+    // true the choice is kept elsewhere (a series player remembers its own
+    // caption language) and the account's preference stays as it is.
+    using ChoiceKeeper = std::function<bool(const ItemSelection &option)>;
+    void setChoiceKeeper(ChoiceKeeper keeper) { _keeper = std::move(keeper); }
+
 signals:
     // The settings page's fetch has ended, with or without a record.
     void loaded();
@@ -68,6 +76,7 @@ private:
     bool _offersEnglish;
     bool _loading = false;
     std::shared_ptr<SettingsUpdater> _updater;
+    ChoiceKeeper _keeper;
     QMap<Row, QWidget *> _rows;
     QMap<Row, QList<OptionButton *>> _buttons;
     SubtitleSizeSlider *_slider = nullptr;
