@@ -186,6 +186,7 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
         co_return EnqueueOutcome::AlreadyQueued;
 
     if (DownloadTask *known = tasks.value(resolved)) {
+        emit enqueued(url, resolved);
         if (known->isComplete() && QFileInfo::exists(known->filePath))
             co_return EnqueueOutcome::AlreadyComplete;
         if (isInQueue(resolved) || (known->isRunning() && !known->isPaused))
@@ -224,6 +225,7 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     tasks.insert(resolved, task);
     order.append(resolved);
     emit tasksChanged();
+    emit enqueued(url, resolved);
 
     DownloadTaskModel record = task->toModel();
     co_await DatabaseHelper::instance().insertTask(record);
@@ -332,9 +334,11 @@ void DownloadManager::cancelDownload(const QString &url) {
     if (queue.removeAll(url) > 0)
         _notifyQueueCountChanged();
     writeLater(DatabaseHelper::instance().deleteTask(url));
+    const QString filePath = task->filePath;
     if (!task->isRunning())
         task->deleteLater();
     emit tasksChanged();
+    emit downloadRemoved(url, filePath);
 }
 
 void DownloadManager::clearAllTasks() {
@@ -352,6 +356,8 @@ void DownloadManager::clearAllTasks() {
     _notifyQueueCountChanged();
     _setHalt(QString());
     emit tasksChanged();
+    for (DownloadTask *task : all)
+        emit downloadRemoved(task->url, task->filePath);
 }
 
 bool DownloadManager::hasAccessToDirectory(const QString &path) {

@@ -94,6 +94,11 @@ signals:
     // The waiting list changed (count, order).
     void queueChanged(int count);
     void downloadCompleted(const QString &url);
+    // A request to queue `requestedUrl` ended with the download `taskUrl`
+    // (the resolved address) known to the queue, new or not.
+    void enqueued(const QString &requestedUrl, const QString &taskUrl);
+    // A download and its file were deleted (singly or all at once).
+    void downloadRemoved(const QString &url, const QString &filePath);
     // A download failed; message in Persian.
     void downloadFailed(const QString &url, const QString &message);
     void haltChanged(const QString &message);

@@ -3,6 +3,9 @@
 #include "core/playback/webvtt_parser.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QCoro/QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -17,7 +20,31 @@ namespace {
 // A subtitle server that stops sending must not keep a load open for ever.
 constexpr int kTransferTimeoutMs = 30000;
 
+QSet<QString> &allowedLocalFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+QString canonical(const QString &path) {
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+}
+
+CaptionCues readLocalFile(const QString &path) {
+    if (!allowedLocalFiles().contains(canonical(path)))
+        throw CaptionLoadError(QStringLiteral("Not a subtitle file of a download: %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CaptionLoadError(QStringLiteral("The subtitle file could not be opened: %1").arg(path));
+    if (file.size() > CaptionLoader::maxBodyBytes)
+        throw CaptionLoadError(
+            QStringLiteral("The subtitle file is larger than %1 bytes").arg(CaptionLoader::maxBodyBytes));
+    return parseWebVTT(CaptionLoader::decodeBody(file.read(CaptionLoader::maxBodyBytes + 1)));
+}
+
 } // namespace
+
+void CaptionLoader::allowLocalFile(const QString &path) { allowedLocalFiles().insert(canonical(path)); }
 
 QNetworkAccessManager &CaptionLoader::network() {
     static QPointer<QNetworkAccessManager> manager;
@@ -38,6 +65,8 @@ QString CaptionLoader::decodeBody(const QByteArray &body) {
 QCoro::Task<CaptionCues> CaptionLoader::load(QString address) {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
+    if (url.isValid() && scheme == QLatin1String("file"))
+        co_return readLocalFile(url.toLocalFile());
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         throw CaptionLoadError(QStringLiteral("Not a subtitle address: %1").arg(address));
 

@@ -27,7 +27,12 @@ public:
     static constexpr qint64 maxBodyBytes = 4 * 1024 * 1024;
 
     // The cues of the file at `address` (possibly none); throws CaptionLoadError.
+    // A "file:" address is read only when its file was allowed before: the
+    // service's addresses can never make the player read a local file.
     static QCoro::Task<CaptionCues> load(QString address);
+
+    // Lets `load` read this local file (a downloaded caption file).
+    static void allowLocalFile(const QString &path);
 
     // The text of a body, or CaptionLoadError when it is not valid UTF-8.
     static QString decodeBody(const QByteArray &body);

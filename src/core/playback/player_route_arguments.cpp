@@ -101,6 +101,7 @@ PlayerRouteArguments PlayerRouteArguments::fromMap(const QVariantMap &map) {
         missing("movieCover");
     args.movieCover = *cover;
     args.dataCount = narrow(readInteger(map, "dataCount"), "dataCount");
+    args.offline = readBool(map, "offline").value_or(false);
     return args;
 }
 

@@ -27,6 +27,9 @@ struct PlayerRouteArguments {
     QString postID;
     QString movieCover;
     std::optional<int> dataCount;             // regular season count
+    // Files of a download on disk: the player needs nothing from the service
+    // (its preferences as last known, positions kept for later).
+    bool offline = false;
 
     // Throws RouteArgumentError naming the key when a value has another type,
     // or when one of the required keys ("isSeries", "postID", "movieCover") is absent.

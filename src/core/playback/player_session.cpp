@@ -1,8 +1,10 @@
 #include "core/playback/player_session.h"
 
 #include "core/api/api_base_core.h"
+#include "core/api/api_exceptions.h"
 #include "core/api/end_points.h"
 #include "core/playback/player_preferences.h"
+#include "core/playback/position_outbox.h"
 #include "core/playback/subtitle_selection.h"
 #include "core/repositories/seen/seen_notifier.h"
 #include "core/repositories/single/single_data_provider.h"
@@ -46,10 +48,28 @@ PlayerSession::PlayerSession(PlayerRouteArguments arguments, PlayerPreferences &
                              QObject *parent)
     : QObject(parent), _args(std::move(arguments)), _prefs(preferences), _options(std::move(options)),
       _media(mediaFrom(_args)), _current(startPosition(_args, _media)) {
+    if (!_options.reporter && _args.offline)
+        _options.reporter = [](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
+            // Played from a download: kept, and sent when the service answers.
+            PositionOutbox::instance().add(body);
+            co_return nlohmann::ordered_json();
+        };
     if (!_options.reporter)
         _options.reporter = [](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
-            ApiBaseCore api = co_await ApiBaseCore::create();
-            co_return co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), std::move(body));
+            nlohmann::ordered_json data;
+            try {
+                ApiBaseCore api = co_await ApiBaseCore::create();
+                data = co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), body);
+            } catch (const NoInternetConnectionException &) {
+                PositionOutbox::instance().add(body); // the service could not be reached: later
+                throw;
+            } catch (const BadRequestException &) {
+                PositionOutbox::instance().add(body);
+                throw;
+            }
+            if (data.is_object())
+                PositionOutbox::instance().delivered(body);
+            co_return data;
         };
     if (!_options.afterReport)
         _options.afterReport = [](const QString &postId) {
@@ -72,7 +92,20 @@ PlayerSession::~PlayerSession() {
     restoreAppWide();
 }
 
+// A download has the one quality it was downloaded in: whatever the cell
+// says, that is the quality to play. True when the cell had to change.
+bool PlayerSession::fitOfflineQuality() {
+    if (!_args.offline)
+        return false;
+    const QStringList offered = offeredQualities();
+    if (offered.isEmpty() || offered.contains(qualityText()))
+        return false;
+    _prefs.selectedPlayQualityProvider.set(PlayerPreferences::qualityIndex(PlayerMedia::bestQuality(offered)));
+    return true;
+}
+
 void PlayerSession::start() {
+    fitOfflineQuality(); // before the controls are made for the engine
     createEngine();
     if (remembersSeries())
         startSeries();
@@ -120,7 +153,7 @@ QCoro::Task<void> PlayerSession::startSeries() {
     remembered.merge(_remembered); // a choice made while the memory loaded is newer
     _remembered = remembered;
     applyRemembered();
-    if (generation == _generation) {
+    if (generation == _generation && !fitOfflineQuality()) {
         mediaStart();
         co_return;
     }
@@ -256,6 +289,7 @@ void PlayerSession::mediaStart() {
     _loading = true;
     _failure.clear();
     emit changed();
+    fitOfflineQuality();
     const QString quality = qualityText();
     const std::optional<PlayableVersion> version = currentVersion();
     const bool hasDub = version && version->hasDub();

@@ -86,6 +86,8 @@ public:
     QString loadingName() const;
     QString cover() const { return _args.movieCover; }
     QString postId() const { return _args.postID; }
+    // Playing files of a download: nothing is asked of the service.
+    bool offline() const { return _args.offline; }
     bool hasNext() const;
     bool hasPrevious() const;
     QStringList offeredQualities() const { return _media.offeredQualities(_current); }
@@ -146,6 +148,7 @@ private:
     void applyRemembered();
     void restoreAppWide();
 
+    bool fitOfflineQuality();
     void createEngine();
     void disposeEngine();
     void reload();

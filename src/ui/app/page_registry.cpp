@@ -15,6 +15,7 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/download_picker/download_page.h"
 #include "ui/pages/downloads/download_status_widget.h"
+#include "ui/pages/downloads/offline_downloads_page.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/home/new_home_page.h"
 #include "ui/pages/home/online_page.h"
@@ -59,11 +60,15 @@ void registerPages() {
     RouteTable::setBuilder(Routes::trailer, [](const RouteSettings &settings) {
         return new VideoTrailerPage(TrailerRouteArguments::fromMap(settings.arguments));
     });
-    // Continue-watching cards (and later the history) open the player on the root route stack.
-    HomeLinks::setPlayerOpener([](const QVariantMap &arguments) {
+    RouteTable::setBuilder(Routes::offlineDownloads, [](const RouteSettings &) { return new OfflineDownloadsPage; });
+    // Continue-watching cards, the history and finished downloads open the
+    // player on the root route stack.
+    const auto openPlayer = [](const QVariantMap &arguments) {
         if (StarterApp *root = StarterApp::current())
             root->navigator()->push(Routes::player, arguments);
-    });
+    };
+    HomeLinks::setPlayerOpener(openPlayer);
+    DownloadStatusWidget::setPlayerOpener(openPlayer);
     ScreensNotifier::setHomeFactory([] { return new NewHomePage; });
     ScreenRegistry::setBuilder(QStringLiteral("NewHomePage"), [](const NavigationTarget &) { return new NewHomePage; });
     ScreenRegistry::setBuilder(QStringLiteral("OnlinePage"), [](const NavigationTarget &) { return new OnlinePage; });

@@ -25,6 +25,10 @@
 #include "ui/pages/download_picker/download_picker_rules.h"
 #include "ui/pages/downloads/download_row.h"
 #include "ui/pages/downloads/download_status_widget.h"
+#include "ui/pages/downloads/offline_downloads_page.h"
+#include "ui/pages/error/no_internet_page.h"
+#include "core/offline/companion_fetcher.h"
+#include "core/offline/offline_catalog.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/casts/cast_archive_page.h"
 #include "ui/pages/casts/cast_details_page.h"
@@ -91,9 +95,37 @@ QWidget *topScreen() {
     return screens.isEmpty() ? nullptr : screens.last().widget.data();
 }
 
-// Downloads in several states from the stand-in: one that finishes at once,
-// an address it does not know (fails), one from its slow mirror (stays under
-// way) with one waiting behind it, and one paused before it starts.
+// The queue's address of the series episode the tour downloads from its title
+// record (with its captions and dub), for the offline stops.
+QString &tourEpisodeDownload() {
+    static QString url;
+    return url;
+}
+
+// Queues season 1 episode 1 of the sample series as its download picker does,
+// so the catalogue knows what it is and fetches its companion files.
+QCoro::Task<void> queueEpisodeForTour(DownloadManager &queue) {
+    const SingleDataModel record = co_await readSingleData(QStringLiteral("2001"));
+    const Series *season = record.dl ? record.dl->seriesFor(QStringLiteral("1")) : nullptr;
+    if (!season || season->items.isEmpty() || season->items.first().episodes.isEmpty())
+        co_return;
+    const QString link = season->items.first().episodes.first().url.value_or(QString());
+    const std::optional<OfflineEntry> entry = OfflineEntry::fromRecord(record, QStringLiteral("2001"), link);
+    if (!entry)
+        co_return;
+    OfflineCatalog::instance().expect(link, *entry);
+    CompanionFetcher::instance();
+    co_await queue.enqueueDownload(link, QStringLiteral("The.House.by.the.Sea.S01E01.720p.mp4"), false,
+                                   record.poster.value_or(QString()));
+    for (const OfflineEntry &kept : OfflineCatalog::instance().entries())
+        if (kept.titleId == QLatin1String("2001"))
+            tourEpisodeDownload() = kept.videoUrl;
+}
+
+// Downloads in several states from the stand-in: an episode of the sample
+// series with its captions and dub, one that finishes at once, an address it
+// does not know (fails), one from its slow mirror (stays under way) with one
+// waiting behind it, and one paused before it starts.
 QCoro::Task<void> queueDownloadsForTour() {
     try {
         LocalStorageCore store;
@@ -108,6 +140,7 @@ QCoro::Task<void> queueDownloadsForTour() {
             poster = record->newMovies[0].poster.value_or(QString());
         DownloadManager &queue = DownloadManager::instance();
         co_await queue.loaded();
+        co_await queueEpisodeForTour(queue);
         co_await queue.enqueueDownload(link("/files/blob/3000000"), QStringLiteral("Nosferatu.1922.720p.mp4"), true, poster);
         co_await queue.enqueueDownload(link("/media/missing/Metropolis.1927.mkv"), QString(), true, poster);
         co_await queue.enqueueDownload(link("/slow/files/blob/80000000"), QStringLiteral("The.House.by.the.Sea.S01E05.mkv"),
@@ -678,5 +711,44 @@ void registerTourStops() {
                           navigator->pushReplacement(Routes::noInternet);
                   },
                   [] { return onRoute(Routes::noInternet); }});
+        // Without the service: the downloads, and an episode downloaded with
+        // its captions and dub playing in the built-in player.
+        tour.add({QStringLiteral("offline-downloads"),
+                  [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      if (auto *page = navigator ? qobject_cast<NoInternetPage *>(navigator->currentScreen()) : nullptr)
+                          page->downloadsButton()->click();
+                  },
+                  [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      auto *page = navigator ? qobject_cast<OfflineDownloadsPage *>(navigator->currentScreen()) : nullptr;
+                      return page && !page->downloads()->rows().isEmpty();
+                  },
+                  5000, 800});
+        tour.add({QStringLiteral("offline-episode-playing"),
+                  [] {
+                      RouteNavigator *navigator = rootNavigator();
+                      if (auto *page = navigator ? qobject_cast<OfflineDownloadsPage *>(navigator->currentScreen()) : nullptr)
+                          page->downloads()->open(tourEpisodeDownload());
+                  },
+                  [] {
+                      PlayerPage *player = shownPlayer();
+                      return player && !player->showsLoadingScreen() && player->session()->started();
+                  },
+                  30000, 300});
+        tour.add({QStringLiteral("offline-episode-dub-and-captions"),
+                  [] {
+                      playerPreferences().selectedSubtitleEnglishPersian.set(1);
+                      if (PlayerPage *player = shownPlayer()) {
+                          player->controls()->showControls();
+                          player->session()->changeAudio(QStringLiteral("Persian"));
+                      }
+                  },
+                  [] {
+                      PlayerPage *player = shownPlayer();
+                      return player && player->session()->audioChosen() && !player->session()->audioSwitching() &&
+                             !player->showsLoadingScreen() && !player->captions()->line().isEmpty();
+                  },
+                  30000, 1500});
     });
 }

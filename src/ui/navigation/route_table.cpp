@@ -18,7 +18,8 @@ void RouteTable::setBuilder(const QString &name, Builder builder) { builders()[n
 void RouteTable::setFallback(Builder builder) { fallback() = std::move(builder); }
 
 bool RouteTable::isListed(const QString &name) {
-    return name == Routes::splash || name == Routes::landingPage || name == Routes::trailer || name == Routes::player;
+    return name == Routes::splash || name == Routes::landingPage || name == Routes::trailer || name == Routes::player ||
+           name == Routes::offlineDownloads;
 }
 
 bool RouteTable::hasBuilder(const QString &name) { return builders().count(name) > 0; }

@@ -13,6 +13,8 @@ inline const QString landingPage = QStringLiteral("/landingPage");
 inline const QString trailer = QStringLiteral("/trailer");
 inline const QString player = QStringLiteral("/player");
 inline const QString noInternet = QStringLiteral("/noInternet");
+// The downloads screen on its own, for when the service cannot be reached.
+inline const QString offlineDownloads = QStringLiteral("/offlineDownloads");
 } // namespace Routes
 
 // Builds the screen of every route. The screens register their builders at

@@ -4,6 +4,8 @@
 #include "ui/resources/assets.h"
 #include "ui/resources/text_scale.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,13 @@ namespace {
 // Sizes follow the user's text size setting, within the program's bounds.
 int scaled(int pixelSize) { return std::max(1, int(std::lround(pixelSize * TextScale::systemFactor()))); }
 } // namespace
+
+void StyleConstants::fillWithBackground(QWidget *screen) {
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, background());
+    screen->setPalette(palette);
+}
 
 QFont StyleConstants::yekan(Yekan weight, int pixelSize) {
     QFont font;

@@ -7,6 +7,8 @@
 
 // The program's shared look: named text styles, colours and the grid column
 // rules that adapt lists to the window width. Screens refer to these by name.
+class QWidget;
+
 class StyleConstants {
 public:
     StyleConstants() = delete;
@@ -24,6 +26,8 @@ public:
     // Colours.
     static QColor pink() { return QColor::fromRgba(0xFFFF437E); }
     static QColor background() { return QColor::fromRgba(0xFF010102); }
+    // A screen of the window's route stack fills itself with the background.
+    static void fillWithBackground(QWidget *screen);
     static QColor primary() { return QColor::fromRgba(0xFF0C62EB); }
     static QColor white() { return QColor::fromRgba(0xFFFFFFFF); }
     static QColor whiteSemi() { return QColor::fromRgba(0xB3FFFFFF); } // white at 70 %

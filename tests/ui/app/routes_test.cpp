@@ -2,6 +2,8 @@
 #include "ui/app/page_registry.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
+#include "ui/controls/window_title_bar.h"
+#include "ui/pages/downloads/offline_downloads_page.h"
 #include "ui/pages/error/no_internet_page.h"
 
 #include <QLabel>
@@ -94,7 +96,28 @@ TEST_F(Routes_, NoInternetPageShowsItsTextAndButton) {
                                      [](QLabel *label) { return label->text() == NoInternetPage::message; });
     EXPECT_TRUE(hasText);
     EXPECT_EQ(page.retryButton()->text(), QStringLiteral("تلاش مجدد"));
+    EXPECT_EQ(page.downloadsButton()->text(), QStringLiteral("دانلودها"));
+    // One line, the retry first (at the right in a right-to-left window).
+    EXPECT_EQ(page.downloadsButton()->y(), page.retryButton()->y());
+    EXPECT_GT(page.retryButton()->x(), page.downloadsButton()->x());
     testsupport::saveShot(&page, QStringLiteral("no_internet_page"));
+}
+
+TEST_F(Routes_, TheFailureScreenOpensTheDownloadsAndTheirBackButtonReturns) {
+    RouteNavigator navigator;
+    navigator.resize(1366, 768);
+    navigator.show();
+    navigator.push(Routes::noInternet);
+    auto *failure = qobject_cast<NoInternetPage *>(navigator.currentScreen());
+    ASSERT_TRUE(failure);
+    QTest::mouseClick(failure->downloadsButton(), Qt::LeftButton);
+    EXPECT_EQ(navigator.names(), (QStringList{"/noInternet", "/offlineDownloads"}));
+    auto *downloads = qobject_cast<OfflineDownloadsPage *>(navigator.currentScreen());
+    ASSERT_TRUE(downloads);
+    ASSERT_TRUE(downloads->downloads());
+    EXPECT_TRUE(downloads->findChild<WindowTitleBar *>()) << "the window can still be moved and closed";
+    QTest::mouseClick(downloads->backButton(), Qt::LeftButton);
+    EXPECT_EQ(navigator.names(), (QStringList{"/noInternet"}));
 }
 
 TEST_F(Routes_, AScreenThatFailsToBuildGivesTheFailureScreenWhateverItThrows) {

@@ -57,6 +57,20 @@ DownloadLinkSheet::DownloadLinkSheet(QWidget *window, QString link,
     }
 }
 
+void DownloadLinkSheet::setNote(const QString &text) {
+    if (!_note) {
+        _note = new QLabel(box());
+        _note->setObjectName(QStringLiteral("sheetNote"));
+        _note->setTextFormat(Qt::PlainText);
+        _note->setWordWrap(true);
+        _note->setContentsMargins(12, 4, 12, 0);
+        StyleConstants::textCaptionSemiWhite().applyTo(_note);
+        if (auto *column = qobject_cast<QVBoxLayout *>(box()->layout()))
+            column->addWidget(_note);
+    }
+    _note->setText(text);
+}
+
 QPushButton *DownloadLinkSheet::entry(DownloadPickerRules::SheetEntry kind) const {
     for (QPushButton *option : _entries)
         if (option->property("entry").toInt() == int(kind))

@@ -6,6 +6,7 @@
 #include <QList>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 // The bottom sheet that takes one link: to the in-app queue (when offered),
@@ -23,6 +24,9 @@ public:
     QString link() const { return _link; }
     QList<QPushButton *> entries() const { return _entries; }
     QPushButton *entry(DownloadPickerRules::SheetEntry entry) const;
+    // A line under the entries (what comes with an in-app download); plain text.
+    void setNote(const QString &text);
+    QLabel *note() const { return _note; }
     // While a choice is being carried out the entries take no further taps.
     void setBusy(bool busy);
     bool isBusy() const { return _busy; }
@@ -33,6 +37,7 @@ private:
 
     QString _link;
     QList<QPushButton *> _entries;
+    QLabel *_note = nullptr;
     int _restY = -1;
     bool _busy = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/pages/download_picker/download_page.h"
 
+#include "core/offline/companion_size.h"
+#include "core/offline/offline_catalog.h"
 #include "core/shell/shell_rules.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/feedback/snack_mixin.h"
@@ -138,9 +140,11 @@ DownloadPage::Enqueuer DownloadPage::enqueuer() {
 }
 
 std::function<QWidget *(const SingleDataModel &, const QString &)> DownloadPage::sectionFactory() {
-    return [](const SingleDataModel &record, const QString &) -> QWidget * {
-        return new DownloadPage(record.dl.value_or(Dl()), record.type.value_or(QString()),
-                                record.poster.value_or(QString()));
+    return [](const SingleDataModel &record, const QString &titleId) -> QWidget * {
+        auto *page = new DownloadPage(record.dl.value_or(Dl()), record.type.value_or(QString()),
+                                      record.poster.value_or(QString()));
+        page->setTitle(record, titleId);
+        return page;
     };
 }
 
@@ -447,6 +451,19 @@ DownloadLinkSheet *DownloadPage::sheet() const {
     return _sheet;
 }
 
+void DownloadPage::setTitle(SingleDataModel record, QString titleId) {
+    _record = std::move(record);
+    _titleId = std::move(titleId);
+}
+
+void DownloadPage::_announceOffline(const QStringList &links) const {
+    if (!_record || _titleId.isEmpty())
+        return;
+    for (const QString &link : links)
+        if (std::optional<OfflineEntry> entry = OfflineEntry::fromRecord(*_record, _titleId, link))
+            OfflineCatalog::instance().expect(link, std::move(*entry));
+}
+
 void DownloadPage::launchUrl(const QString &link) {
     // One sheet at a time: a second tap while it opens or shows does nothing.
     if (_sheetPending || (_sheet && _sheet->isVisible()))
@@ -479,13 +496,32 @@ void DownloadPage::_showSheet(const QString &link, bool inAppAllowed) {
             if (self->_sheet)
                 self->_sheet->close();
         });
+    if (inAppAllowed)
+        _noteCompanions(link);
     _sheet->present();
+}
+
+void DownloadPage::_noteCompanions(const QString &link) {
+    if (!_record || _titleId.isEmpty())
+        return;
+    const std::optional<OfflineEntry> entry = OfflineEntry::fromRecord(*_record, _titleId, link);
+    if (!entry || entry->companions.isEmpty())
+        return;
+    // The captions and the Persian audio come along with an in-app download;
+    // their size is asked for while the sheet is up.
+    _sheet->setNote(companionNote(std::nullopt));
+    const QPointer<DownloadLinkSheet> sheet = _sheet;
+    QCoro::connect(CompanionSize::total(*entry), this, [sheet](std::optional<qint64> bytes) {
+        if (sheet)
+            sheet->setNote(companionNote(bytes));
+    });
 }
 
 void DownloadPage::_enqueueFromSheet(const QString &link) {
     if (!_sheet || _sheet->isBusy())
         return;
     _sheet->setBusy(true);
+    _announceOffline({link});
     const QPointer<DownloadLinkSheet> sheet = _sheet;
     const QPointer<DownloadPage> self(this);
     QWidget *window = this->window();
@@ -515,6 +551,10 @@ void DownloadPage::downloadGroup(const Item &item) {
             SnackMixin::showError(this, groupRefusedText());
             return;
         }
+        QStringList urls;
+        for (const QueuedLink &link : links)
+            urls << link.url;
+        _announceOffline(urls);
         QCoro::connect(enqueueAll(enqueuer(), links, isMovie, poster), this, [this](bool finished) {
             if (finished)
                 SnackMixin::showSuccess(this, addedText());

@@ -40,6 +40,10 @@ public:
     DownloadPage(Dl dl, QString type, QString poster, QWidget *parent = nullptr);
     ~DownloadPage() override;
 
+    // The title the offer belongs to, so a download queued here can be
+    // watched offline with its captions and dub.
+    void setTitle(SingleDataModel record, QString titleId);
+
     bool isSeriesLayout() const { return _series; }
     const DownloadPickerState &state() const { return _state; }
 
@@ -79,8 +83,12 @@ private:
     void _toggle(DownloadPickerState::Kind kind, const QString &key);
     void _showSheet(const QString &link, bool inAppAllowed);
     void _enqueueFromSheet(const QString &link);
+    void _announceOffline(const QStringList &links) const;
+    void _noteCompanions(const QString &link);
 
     Dl _dl;
+    std::optional<SingleDataModel> _record;
+    QString _titleId;
     bool _series;
     QString _poster;
     DownloadPickerState _state;

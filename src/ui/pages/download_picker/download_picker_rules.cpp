@@ -1,6 +1,7 @@
 #include "ui/pages/download_picker/download_picker_rules.h"
 
 #include "core/downloads/download_file_name.h"
+#include "core/offline/companion_size.h"
 #include "core/store/jwt_token_helper.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
@@ -188,6 +189,11 @@ Notice enqueueNotice(std::optional<DownloadManager::EnqueueOutcome> outcome) {
         break;
     }
     return {addedText(), true};
+}
+
+QString companionNote(std::optional<qint64> bytes) {
+    const QString files = QStringLiteral("همراه با زیرنویس‌ها و صدای فارسی برای تماشای بدون اینترنت");
+    return bytes ? files + QStringLiteral(" (") + CompanionSize::text(*bytes) + u')' : files;
 }
 
 QString copiedText() {

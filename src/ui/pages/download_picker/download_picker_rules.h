@@ -101,6 +101,10 @@ struct Notice {
 // For one link; no outcome means the request failed (or the user picked no folder).
 Notice enqueueNotice(std::optional<DownloadManager::EnqueueOutcome> outcome);
 
+// The sheet's line about the files that come with an in-app download, with
+// their total size once it is known.
+QString companionNote(std::optional<qint64> bytes);
+
 QString copiedText();
 QString addedText();
 QString groupRefusedText();

@@ -3,6 +3,7 @@
 #include "core/downloads/database_helper.h"
 #include "core/downloads/download_manager.h"
 #include "core/downloads/download_task.h"
+#include "core/offline/offline_playback.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/feedback/loading_mixin.h"
@@ -30,6 +31,12 @@
 using namespace DownloadListRules;
 
 namespace {
+
+std::function<void(const QVariantMap &)> &playerOpener() {
+    static std::function<void(const QVariantMap &)> opener;
+    return opener;
+}
+
 
 constexpr int kTickMs = 1000;
 constexpr int kLongPressMs = 600;
@@ -472,10 +479,20 @@ void DownloadStatusWidget::resume(const QString &url) {
     refresh();
 }
 
+void DownloadStatusWidget::setPlayerOpener(std::function<void(const QVariantMap &)> opener) {
+    playerOpener() = std::move(opener);
+}
+
 void DownloadStatusWidget::open(const QString &url) {
     DownloadTask *task = queue().task(url);
     if (!task)
         return;
+    if (playerOpener()) {
+        if (const std::optional<QVariantMap> arguments = OfflinePlayback::argumentsForDownload(url)) {
+            playerOpener()(*arguments);
+            return;
+        }
+    }
     const QString target = openTarget(task->filePath);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
         qDebug().noquote() << "Opening the download failed: " + target;

@@ -7,7 +7,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 class DiskGauge;
 class DownloadRow;
@@ -55,8 +57,13 @@ public:
 
     void pause(const QString &url);
     void resume(const QString &url);
-    // Plays a finished media file, or opens the folder of any other file.
+    // Plays a finished download of a title in the built-in player (which
+    // works offline); any other finished media file in the system's player,
+    // or opens the folder of any other file.
     void open(const QString &url);
+
+    // Opens the built-in player with route arguments (the app sets it).
+    static void setPlayerOpener(std::function<void(const QVariantMap &arguments)> opener);
 
     // Parts, for tests.
     QList<DownloadRow *> rows() const { return _rows; }

@@ -6,16 +6,15 @@
 #include "ui/navigation/route_table.h"
 #include "ui/style/style_constants.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-NoInternetPage::NoInternetPage(QWidget *parent) : QWidget(parent), m_retry(new QPushButton(retryLabel)) {
+NoInternetPage::NoInternetPage(QWidget *parent)
+    : QWidget(parent), m_retry(new QPushButton(retryLabel)), m_downloads(new QPushButton(downloadsLabel)) {
     setObjectName(QStringLiteral("NoInternetPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, StyleConstants::background());
-    setPalette(palette);
+    StyleConstants::fillWithBackground(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +40,23 @@ NoInternetPage::NoInternetPage(QWidget *parent) : QWidget(parent), m_retry(new Q
                                           " padding: 8px 24px; }")
                                .arg(StyleConstants::pink().name()));
     connect(m_retry, &QPushButton::clicked, this, &NoInternetPage::retry);
-    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+
+    m_downloads->setObjectName(QStringLiteral("offlineDownloadsButton"));
+    m_downloads->setFont(StyleConstants::yekan(StyleConstants::Yekan::Bold, 14));
+    m_downloads->setCursor(Qt::PointingHandCursor);
+    m_downloads->setMinimumSize(140, 44);
+    m_downloads->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid "
+                                              "#66FFFFFF; border-radius: 20px; padding: 8px 24px; }"
+                                              "QPushButton:hover { background: #1AFFFFFF; }"));
+    connect(m_downloads, &QPushButton::clicked, this, &NoInternetPage::openDownloads);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    buttons->addWidget(m_retry);
+    buttons->addWidget(m_downloads);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
     column->addStretch(1);
     column->addSpacing(40);
 }
@@ -49,4 +64,9 @@ NoInternetPage::NoInternetPage(QWidget *parent) : QWidget(parent), m_retry(new Q
 void NoInternetPage::retry() {
     if (RouteNavigator *navigator = RouteNavigator::of(this))
         navigator->replaceIfCurrent(this, Routes::splash);
+}
+
+void NoInternetPage::openDownloads() {
+    if (RouteNavigator *navigator = RouteNavigator::of(this))
+        navigator->push(Routes::offlineDownloads);
 }

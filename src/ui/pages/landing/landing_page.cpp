@@ -1,5 +1,6 @@
 #include "ui/pages/landing/landing_page.h"
 
+#include "core/offline/offline_sync.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/splash/splash_data_provider.h"
 #include "core/state/state_container.h"
@@ -65,10 +66,7 @@ LandingPage::LandingPage(QWidget *parent)
       _topBar(new LandingTopBar(this)), _content(new QWidget(this)), _stack(new QStackedLayout(_content)),
       _categories(new CategoriesPanel(this)) {
     setObjectName(QStringLiteral("LandingPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, StyleConstants::background());
-    setPalette(palette);
+    StyleConstants::fillWithBackground(this);
 
     _logo->setObjectName(QStringLiteral("LandingLogo"));
     _logo->setAutoRaise(true);
@@ -134,6 +132,8 @@ void LandingPage::start() {
     // rebuilds itself from its records and resumes what was under way.
     if (!_downloads)
         _downloads = new DownloadShellLink(this);
+    // The service answered the start-up: what waited for it goes now.
+    OfflineSync::serviceReachable();
     ScreensNotifier &screens = screensProvider();
     if (ScreensNotifier::hasHomeFactory())
         screens.addScreen(ScreensNotifier::homeIdentifier, ScreensNotifier::homeFactory(), true);

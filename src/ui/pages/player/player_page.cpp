@@ -116,9 +116,14 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
 
     // The preferences are read once per player; the first media start does
     // not wait for them.
-    Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
-    _preferencesWatch = preferences.watch();
-    connect(preferences.notifier(), &StateNotifier::changed, this, &PlayerPage::preferencesChanged);
+    // A download plays offline with the preferences as they last were.
+    if (!_session->offline()) {
+        Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
+        _preferencesWatch = preferences.watch();
+        connect(preferences.notifier(), &StateNotifier::changed, this, &PlayerPage::preferencesChanged);
+    } else {
+        _preferencesApplied = _preferencesDone = true;
+    }
 
     setUpMediaSession();
     _session->start();
@@ -229,6 +234,10 @@ void PlayerPage::stackChildren() {
 }
 
 void PlayerPage::preferencesChanged() {
+    if (_session->offline()) {
+        refresh();
+        return;
+    }
     Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
     if (preferences.state() == LoadState::Ready && preferences.value())
         applyPreferencesOnce(*preferences.value());
@@ -269,11 +278,12 @@ void PlayerPage::refresh() {
     const Query<PlayerSettingsDataModel> &preferences = playerSettingsDataProvider();
     MediaEngine *engine = _session->engine();
     bool loadingScreen = true;
+    const bool waitsForPreferences = !_session->offline();
     if (!_session->failureMessage().isEmpty())
         _loading->setMode(PlayerLoadingScreen::Mode::Failure, _session->failureMessage());
-    else if (preferences.state() == LoadState::Loading)
+    else if (waitsForPreferences && preferences.state() == LoadState::Loading)
         _loading->setMode(PlayerLoadingScreen::Mode::Loading);
-    else if (preferences.state() == LoadState::Failed)
+    else if (waitsForPreferences && preferences.state() == LoadState::Failed)
         _loading->setMode(PlayerLoadingScreen::Mode::PlayButton);
     else if (_session->loading() || _session->switching() || !engine || !engine->hasFirstFrame())
         _loading->setMode(PlayerLoadingScreen::Mode::Loading);

@@ -54,10 +54,7 @@ SplashPage::SplashPage(QWidget *parent)
       m_loading(new LottieView(QStringLiteral("assets/anims/loading.json"), 150, this)),
       m_bar(new SplashProgressBar(this)), m_percent(new QLabel(this)), m_version(new QLabel(this)) {
     setObjectName(QStringLiteral("SplashPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, StyleConstants::background());
-    setPalette(palette);
+    StyleConstants::fillWithBackground(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,212 @@
+#include "core/playback/position_outbox.h"
+
+#include "core/api/api_base_core.h"
+#include "core/api/end_points.h"
+#include "core/repositories/single/single_data_provider.h"
+#include "core/store/json_file.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+PositionOutbox *PositionOutbox::_instance = nullptr;
+
+namespace {
+
+// A report that could not be delivered for this long is of no use any more.
+constexpr qint64 kMaxAgeMs = 30LL * 24 * 60 * 60 * 1000;
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+constexpr int kMaxReports = 1000;
+
+QString textOf(const nlohmann::ordered_json &body, const char *key) {
+    const auto it = body.find(key);
+    if (it == body.end())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    if (it->is_number_integer())
+        return QString::number(it->get<qint64>());
+    return {};
+}
+
+QCoro::Task<std::optional<qint64>> serviceFetch(QString id, QString s, QString e) {
+    const SingleDataModel record = co_await fetchSingleData(id);
+    if (s.isEmpty())
+        co_return record.playCurrent;
+    const int season = s.toInt() - 1, episode = e.toInt() - 1;
+    const SeasonList seasons = record.combinedSeasons();
+    if (season < 0 || season >= seasons.size() || episode < 0 || episode >= seasons[season].size() ||
+        seasons[season][episode].isEmpty())
+        co_return std::nullopt;
+    co_return seasons[season][episode].first().playCurrent;
+}
+
+QCoro::Task<bool> serviceSend(nlohmann::ordered_json body) {
+    ApiBaseCore api = co_await ApiBaseCore::create();
+    const nlohmann::ordered_json data = co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), std::move(body));
+    co_return data.is_object();
+}
+
+} // namespace
+
+PositionOutbox &PositionOutbox::instance() {
+    if (!_instance) {
+        _instance = new PositionOutbox(defaultPath(), {}, {});
+        if (QCoreApplication::instance())
+            _instance->setParent(QCoreApplication::instance());
+    }
+    return *_instance;
+}
+
+void PositionOutbox::resetForTesting(const QString &path, Fetch fetch, Send send) {
+    delete _instance;
+    _instance = new PositionOutbox(path.isEmpty() ? defaultPath() : path, std::move(fetch), std::move(send));
+}
+
+QString PositionOutbox::defaultPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("positions.json"));
+}
+
+PositionOutbox::PositionOutbox(QString path, Fetch fetch, Send send)
+    : _path(std::move(path)), _fetch(fetch ? std::move(fetch) : Fetch(&serviceFetch)),
+      _send(send ? std::move(send) : Send(&serviceSend)) {
+    _load();
+}
+
+QString PositionOutbox::keyOf(const QString &id, const QString &s, const QString &e) {
+    return id + u'|' + s + u'|' + e;
+}
+
+QString PositionOutbox::keyOf(const nlohmann::ordered_json &body) {
+    return keyOf(textOf(body, "id"), textOf(body, "s"), textOf(body, "e"));
+}
+
+void PositionOutbox::add(const nlohmann::ordered_json &body) {
+    if (!body.is_object() || textOf(body, "id").isEmpty())
+        return;
+    const QString key = keyOf(body);
+    _pending.removeIf([&key](const Report &r) { return keyOf(r.body) == key; });
+    _pending.append(Report{body, QDateTime::currentMSecsSinceEpoch()});
+    while (_pending.size() > kMaxReports)
+        _pending.removeFirst();
+    _save();
+    emit changed();
+    if (_reachable)
+        QTimer::singleShot(0, this, [this] { QCoro::connect(flush(), this, [](int) {}); });
+}
+
+void PositionOutbox::delivered(const nlohmann::ordered_json &body) {
+    const QString key = keyOf(body);
+    const qsizetype before = _pending.size();
+    _pending.removeIf([&key](const Report &r) { return keyOf(r.body) == key; });
+    _known.insert(key, body.value("current", qint64(0)));
+    _save();
+    if (_pending.size() != before)
+        emit changed();
+}
+
+void PositionOutbox::observe(const QString &id, const QString &s, const QString &e, std::optional<qint64> seconds) {
+    if (id.isEmpty())
+        return;
+    const QString key = keyOf(id, s, e);
+    const auto it = _known.constFind(key);
+    if (it != _known.constEnd() && *it == seconds)
+        return;
+    _known.insert(key, seconds);
+    _save();
+}
+
+std::optional<qint64> PositionOutbox::position(const QString &id, const QString &s, const QString &e) const {
+    const QString key = keyOf(id, s, e);
+    for (auto it = _pending.crbegin(); it != _pending.crend(); ++it)
+        if (keyOf(it->body) == key)
+            return it->body.value("current", qint64(0));
+    return _known.value(key, std::nullopt);
+}
+
+QCoro::Task<int> PositionOutbox::flush() {
+    if (_flushing)
+        co_return 0;
+    _flushing = true;
+    QPointer<PositionOutbox> self(this);
+    int sent = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    try {
+        while (self && !_pending.isEmpty()) {
+            // Oldest first: the list is kept in the order of the last update.
+            const Report report = _pending.first();
+            const QString id = textOf(report.body, "id"), s = textOf(report.body, "s"), e = textOf(report.body, "e");
+            const QString key = keyOf(id, s, e);
+            if (now - report.madeAtMs > kMaxAgeMs) {
+                qDebug().noquote() << "An offline position of" << key << "is too old to send";
+            } else {
+                const std::optional<qint64> serviceNow = co_await _fetch(id, s, e);
+                if (!self)
+                    co_return sent;
+                const auto known = _known.constFind(key);
+                const bool changedMeanwhile = known != _known.constEnd()
+                                                  ? serviceNow != *known
+                                                  : serviceNow.value_or(0) > 0;
+                if (changedMeanwhile) {
+                    qDebug().noquote() << "The service holds a newer position of" << key << "; ours is dropped";
+                    _known.insert(key, serviceNow);
+                } else if (co_await _send(report.body)) {
+                    if (!self)
+                        co_return sent;
+                    ++sent;
+                    _known.insert(key, report.body.value("current", qint64(0)));
+                } else {
+                    qDebug().noquote() << "The service refused the offline position of" << key;
+                }
+            }
+            if (!self)
+                co_return sent;
+            // Only this report goes: a newer one of the same episode added
+            // meanwhile has another time and stays.
+            _pending.removeIf([&report](const Report &r) {
+                return r.madeAtMs == report.madeAtMs && r.body == report.body;
+            });
+            _save();
+            emit changed();
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "Offline positions wait for the service:" << error.what();
+    }
+    if (self) {
+        _flushing = false;
+        emit flushed(sent);
+    }
+    co_return sent;
+}
+
+void PositionOutbox::_load() {
+    const auto document = JsonFile::read(_path, kMaxFileBytes, "offline positions");
+    if (!document || !document->is_object())
+        return;
+    const nlohmann::ordered_json &json = *document;
+    if (const auto list = json.find("pending"); list != json.end() && list->is_array())
+        for (const auto &item : *list)
+            if (item.is_object() && item.contains("body") && item["body"].is_object() && item.contains("at") &&
+                item["at"].is_number_integer() && !textOf(item["body"], "id").isEmpty())
+                _pending.append(Report{item["body"], item["at"].get<qint64>()});
+    if (const auto known = json.find("known"); known != json.end() && known->is_object())
+        for (const auto &[key, value] : known->items())
+            if (value.is_null() || value.is_number_integer())
+                _known.insert(QString::fromStdString(key),
+                              value.is_null() ? std::nullopt : std::optional<qint64>(value.get<qint64>()));
+}
+
+void PositionOutbox::_save() const {
+    nlohmann::ordered_json pending = nlohmann::ordered_json::array();
+    for (const Report &r : _pending)
+        pending.push_back({{"body", r.body}, {"at", r.madeAtMs}});
+    nlohmann::ordered_json known = nlohmann::ordered_json::object();
+    for (auto it = _known.constBegin(); it != _known.constEnd(); ++it)
+        known[it.key().toStdString()] = it.value() ? nlohmann::ordered_json(*it.value()) : nlohmann::ordered_json();
+    JsonFile::write(_path, {{"version", 1}, {"pending", pending}, {"known", known}}, "offline positions");
+}
