@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
+#include <optional>
 #include <utility>
 
 // Request headers of a download, names lower-case, in the order they are set.
@@ -14,3 +17,16 @@ inline QString headerValue(const DownloadHeaders &headers, const QString &name) 
             return value;
     return {};
 }
+
+// A Content-Range value: "bytes first-last/total" or "bytes */total"; -1
+// where a part is absent, and both -1 for anything else (numbers too large
+// for 64 bits included).
+struct ContentRange {
+    qint64 first = -1;
+    qint64 total = -1;
+};
+ContentRange parseContentRange(const QByteArray &value);
+
+// Where a redirect's Location leads from `current`: an http or https address,
+// or none when the value is empty or leads anywhere else.
+std::optional<QUrl> redirectTarget(const QUrl &current, const QByteArray &location);

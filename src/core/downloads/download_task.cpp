@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
 
@@ -43,26 +42,6 @@ QCoro::Task<void> untilHeaders(DownloadExchange *exchange) {
 QCoro::Task<void> untilEnded(DownloadExchange *exchange) {
     if (!exchange->isEnded())
         co_await qCoro(exchange, &DownloadExchange::ended);
-}
-
-// "bytes first-last/total" or "bytes */total"; -1 where a part is absent.
-struct ContentRange {
-    qint64 first = -1;
-    qint64 total = -1;
-};
-ContentRange parseContentRange(const QByteArray &value) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*bytes\\s+(?:(\\d+)-(\\d+)|\\*)/(\\d+|\\*)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(QString::fromLatin1(value));
-    ContentRange range;
-    if (!match.hasMatch())
-        return range;
-    if (match.capturedLength(1) > 0)
-        range.first = match.captured(1).toLongLong();
-    if (match.captured(3) != QLatin1String("*"))
-        range.total = match.captured(3).toLongLong();
-    return range;
 }
 
 DownloadFailure::Kind statusKind(int status) {
@@ -296,9 +275,10 @@ QCoro::Task<std::unique_ptr<DownloadExchange>> DownloadTask::_openDownloadRespon
             exchange->abort(); // the body of a redirect is not wanted
             if (location.isEmpty())
                 throw serverError(QStringLiteral("Redirect %1 without Location").arg(status));
-            const QUrl next = current.resolved(QUrl::fromEncoded(location));
-            if (!next.isValid() || (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")))
+            const std::optional<QUrl> target = redirectTarget(current, location);
+            if (!target)
                 throw serverError(QStringLiteral("Redirect %1 to an unusable address").arg(status));
+            const QUrl next = *target;
             if (sameResource(next, current)) {
                 if (++challenges > kMaxChallenges)
                     throw serverError(QStringLiteral("Cookie challenge failed"));

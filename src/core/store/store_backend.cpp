@@ -47,6 +47,10 @@ std::optional<std::map<QString, std::string>> parseStore(const QByteArray &bytes
 
 } // namespace
 
+std::optional<std::map<QString, std::string>> StoreBackend::parseFile(const QByteArray &bytes, QString *problem) {
+    return parseStore(bytes, problem);
+}
+
 StoreBackend &StoreBackend::instance() {
     static StoreBackend backend;
     return backend;

@@ -50,6 +50,10 @@ public:
     // Path of the store file (the per-user configuration folder + "store.json").
     QString filePath();
 
+    // The entries of a store file's bytes, or none with a short reason that
+    // never quotes the content (it may hold a token).
+    static std::optional<std::map<QString, std::string>> parseFile(const QByteArray &bytes, QString *problem);
+
     // Test hooks: reload from the (possibly changed) standard folders as a new
     // process would, and hold the writer so a test can see the state before
     // the disk write.

@@ -116,3 +116,33 @@ TEST(DownloadRules, TheTokenGoesOnlyToTheApiHostOverHttpsOrOnThisMachine) {
     EXPECT_FALSE(DownloadUrlResolver::mayCarryToken(QUrl(QStringLiteral("https://api.example.com/f")), QString()));
     EXPECT_TRUE(DownloadUrlResolver::mayCarryToken(QUrl(QStringLiteral("http://127.0.0.1:9/f")), QStringLiteral("127.0.0.1")));
 }
+
+TEST(DownloadRules, ContentRangeAndLocationReadOnlyWhatTheyMean) {
+    struct Range {
+        const char *value;
+        qint64 first, total;
+    };
+    const Range ranges[] = {
+        {"bytes 100-199/1000", 100, 1000},
+        {"BYTES 0-0/1", 0, 1},
+        {"bytes */800", -1, 800},
+        {"bytes 5-9/*", 5, -1},
+        {"bytes 5-9", -1, -1},
+        {"items 0-1/2", -1, -1},
+        {"", -1, -1},
+        // Past 64 bits a number would read as 0: never a range that starts at 0.
+        {"bytes 99999999999999999999-1/5", -1, -1},
+        {"bytes 0-1/99999999999999999999", -1, -1},
+    };
+    for (const Range &r : ranges) {
+        const ContentRange range = parseContentRange(QByteArray(r.value));
+        EXPECT_EQ(range.first, r.first) << r.value;
+        EXPECT_EQ(range.total, r.total) << r.value;
+    }
+
+    const QUrl from(QStringLiteral("https://gw.example.com/a/b?x=1"));
+    EXPECT_EQ(redirectTarget(from, " /c/d "), QUrl(QStringLiteral("https://gw.example.com/c/d")));
+    EXPECT_EQ(redirectTarget(from, "http://cdn.example.com/f.mkv"), QUrl(QStringLiteral("http://cdn.example.com/f.mkv")));
+    for (const char *bad : {"", "   ", "file:///etc/passwd", "ftp://x/y", "javascript:alert(1)", "data:text/plain,x"})
+        EXPECT_FALSE(redirectTarget(from, bad)) << bad;
+}
