@@ -43,9 +43,17 @@ void CompanionFetcher::fetch(const QString &taskUrl) {
     const std::optional<OfflineEntry> entry = OfflineCatalog::instance().entry(taskUrl);
     if (!entry)
         return;
+    // A companion once complete may be gone since (deleted by hand, or the
+    // video moved to another folder): it is fetched again beside the video.
+    const DownloadTask *video = DownloadManager::instance().task(taskUrl);
     for (const Companion &c : entry->companions) {
+        bool complete = c.complete;
+        if (complete && video && !QFileInfo::exists(companionPath(video->filePath, c.kind, c.url))) {
+            OfflineCatalog::instance().setCompanionComplete(taskUrl, c.kind, false);
+            complete = false;
+        }
         const std::pair<QString, CompanionKind> item{taskUrl, c.kind};
-        if (!c.complete && !_pending.contains(item))
+        if (!complete && !_pending.contains(item))
             _pending.append(item);
     }
     _next();

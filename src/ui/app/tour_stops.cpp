@@ -52,7 +52,12 @@
 #include "ui/pages/recovery/forgot_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
 #include "ui/pages/seen/seen_page.h"
+#include "ui/controls/tarn_text_field.h"
+#include "ui/pages/signin/captcha_dialog.h"
+#include "ui/pages/signin/captcha_image.h"
+#include "ui/pages/signin/easy_login_page.h"
 #include "ui/pages/signin/signin_page.h"
+#include "ui/pages/tickets/new_ticket_dialog.h"
 #include "ui/pages/single/single_page.h"
 #include "ui/pages/terms/terms_page.h"
 #include "ui/pages/tickets/chat_page.h"
@@ -63,6 +68,7 @@
 #include "ui/shell/shell_state.h"
 #include "ui/tour/tour.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -88,6 +94,14 @@ bool onRoute(const QString &name) {
 PlayerPage *shownPlayer() {
     RouteNavigator *navigator = rootNavigator();
     return navigator ? qobject_cast<PlayerPage *>(navigator->currentScreen()) : nullptr;
+}
+
+// A dialog of its own window shown over the program's.
+template <typename Dialog> Dialog *shownDialog() {
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
 }
 
 QWidget *topScreen() {
@@ -303,8 +317,47 @@ void registerTourStops() {
                   signinShown, 5000});
         tour.add({QStringLiteral("signin-registration"), [] { selectedSignInPageProvider().set(1); }, signinShown,
                   5000});
+        // Signing in asks for the captcha first.
+        tour.add({QStringLiteral("signin-captcha"),
+                  [] {
+                      selectedSignInPageProvider().set(0);
+                      auto *signin = qobject_cast<SigninPage *>(topScreen());
+                      if (!signin)
+                          return;
+                      const QList<TarnTextField *> fields = signin->fields();
+                      if (fields.size() >= 2) {
+                          fields[0]->setText(QStringLiteral("demo"));
+                          fields[1]->setText(QStringLiteral("demo1234"));
+                      }
+                      signin->submitButton()->click();
+                  },
+                  [] {
+                      auto *captcha = shownDialog<CaptchaDialog>();
+                      return captcha && captcha->image()->status() != CaptchaImage::Status::Loading;
+                  },
+                  10000, 500});
+        tour.add({QStringLiteral("signin-easy-login"),
+                  [] {
+                      if (auto *captcha = shownDialog<CaptchaDialog>())
+                          captcha->backButton()->click();
+                      if (auto *signin = qobject_cast<SigninPage *>(topScreen()))
+                          if (QPushButton *easy = signin->link(QStringLiteral("ورود آسان")))
+                              easy->click();
+                  },
+                  [] {
+                      auto *signin = qobject_cast<SigninPage *>(topScreen());
+                      auto *panel = signin ? signin->window()->findChild<EasyLoginPage *>() : nullptr;
+                      return !shownDialog<CaptchaDialog>() && panel && panel->isVisible();
+                  },
+                  5000, 600});
 
-        tour.add({QStringLiteral("forgot-password"), [] { ScreenRegistry::open(QStringLiteral("ForgotPage")); },
+        tour.add({QStringLiteral("forgot-password"),
+                  [] {
+                      if (QWidget *window = WindowService::instance().window())
+                          if (auto *panel = window->findChild<EasyLoginPage *>())
+                              panel->close();
+                      ScreenRegistry::open(QStringLiteral("ForgotPage"));
+                  },
                   [] { return qobject_cast<ForgotPage *>(topScreen()) != nullptr; }, 5000});
         tour.add({QStringLiteral("terms"), [] { ScreenRegistry::open(QStringLiteral("TermsPage")); },
                   [] {
@@ -358,6 +411,14 @@ void registerTourStops() {
                           return dashboard && dashboard->hasData();
                       },
                       10000, 2000});
+            tour.add({QStringLiteral("dashboard-end"),
+                      [] {
+                          auto *signin = qobject_cast<SigninPage *>(topScreen());
+                          auto *dashboard = signin ? signin->findChild<DashboardPage *>() : nullptr;
+                          if (auto *scroll = dashboard ? dashboard->findChild<QScrollArea *>() : nullptr)
+                              scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                      },
+                      [] { return qobject_cast<SigninPage *>(topScreen()) != nullptr; }, 5000, 600});
             tour.add({QStringLiteral("tickets"), [] { ScreenRegistry::open(QStringLiteral("TicketsPage")); },
                       [] {
                           auto *tickets = qobject_cast<TicketsPage *>(topScreen());
@@ -377,8 +438,25 @@ void registerTourStops() {
                           QCoreApplication::sendEvent(row, &release);
                       },
                       [] { return qobject_cast<ChatPage *>(topScreen()) != nullptr; }, 10000});
+            tour.add({QStringLiteral("new-ticket-dialog"),
+                      [] {
+                          screensProvider().removeScreen(); // back from the conversation
+                          if (auto *tickets = qobject_cast<TicketsPage *>(topScreen()))
+                              tickets->newTicketButton()->click();
+                      },
+                      [] {
+                          QWidget *window = WindowService::instance().window();
+                          auto *dialog = window ? window->findChild<NewTicketDialog *>() : nullptr;
+                          return dialog && dialog->isVisible();
+                      },
+                      5000, 600});
             tour.add({QStringLiteral("player-settings"),
-                      [] { ScreenRegistry::open(QStringLiteral("GlobalSettingsPage")); },
+                      [] {
+                          if (QWidget *window = WindowService::instance().window())
+                              if (auto *dialog = window->findChild<NewTicketDialog *>())
+                                  dialog->close();
+                          ScreenRegistry::open(QStringLiteral("GlobalSettingsPage"));
+                      },
                       [] {
                           auto *settings = qobject_cast<GlobalSettingsPage *>(topScreen());
                           return settings && !settings->isLoading();

@@ -1,6 +1,9 @@
 #include "tour.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTimer>
@@ -63,10 +66,25 @@ void Tour::runStop(size_t index) {
     poll->start();
 }
 
+// The window as the user sees it: with the dialogs open over it (they are
+// windows of their own, so the window's own picture leaves them out).
+static QPixmap screenOf(QWidget *window) {
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    const QPoint origin = window->geometry().topLeft();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (dialog && dialog->isVisible() && dialog->window() != window && dialog->parentWidget() &&
+            dialog->parentWidget()->window() == window)
+            painter.drawPixmap(dialog->geometry().topLeft() - origin, dialog->grab());
+    }
+    return picture;
+}
+
 void Tour::capture(size_t index) {
     const Stop &stop = m_stops[index];
     const QString path = QStringLiteral("%1/%2-%3.png").arg(m_folder).arg(index + 1, 2, 10, QLatin1Char('0')).arg(stop.name);
-    if (!m_window || !m_window->grab().save(path)) {
+    if (!m_window || !screenOf(m_window).save(path)) {
         std::fprintf(stderr, "Tour stop %s: could not save %s\n", qPrintable(stop.name), qPrintable(path));
         m_failed = true;
     }

@@ -99,6 +99,12 @@ TEST_F(OfflineStandInTest, AnEpisodeDownloadBringsItsCaptionsAndDubAndTakesThemA
     EXPECT_EQ(QUrl(version.enVtt.value_or(QString())).toLocalFile(), files[1]);
     EXPECT_EQ(QUrl(version.vtt.value_or(QString())).toLocalFile(), files[2]);
 
+    // A companion deleted by hand comes back at the next start that reaches the service.
+    ASSERT_TRUE(QFile::remove(files[0]));
+    fetcher.fetchMissing();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fetcher.idle() && QFileInfo(files[0]).size() > 0; }));
+    EXPECT_TRUE(OfflineCatalog::instance().entry(taskUrl)->companion(CompanionKind::PersianCaptions)->complete);
+
     manager().cancelDownload(taskUrl);
     for (const QString &path : files)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
