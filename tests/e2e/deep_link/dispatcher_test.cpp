@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <memory>
 
@@ -110,6 +111,8 @@ struct LinkCase {
     QString message;    // the message bar shown with it
     bool playerOpened;
 };
+// Test names and failure messages show the case by its name.
+void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
 
 class Links : public DeepLinkDispatcherTest, public ::testing::WithParamInterface<LinkCase> {};
 

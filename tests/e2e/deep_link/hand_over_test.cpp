@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -29,6 +30,8 @@ struct HandOverCase {
     QStringList arguments;
     QString received;
 };
+// Test names and failure messages show the case by its name.
+void PrintTo(const HandOverCase &c, std::ostream *os) { *os << c.name; }
 
 class SecondStart : public ::testing::TestWithParam<HandOverCase> {};
 

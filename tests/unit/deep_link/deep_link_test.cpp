@@ -1,6 +1,7 @@
 #include "core/shell/deep_link.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,8 @@ struct GoodCase {
     Kind kind;
     QString id;
 };
+// Test names and failure messages show the case by its name.
+void PrintTo(const GoodCase &c, std::ostream *os) { *os << c.name; }
 
 class GoodLinks : public ::testing::TestWithParam<GoodCase> {};
 
@@ -42,6 +45,8 @@ struct BadCase {
     QString text;
     const char *reasonPart;
 };
+// Test names and failure messages show the case by its name.
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
 
 class BadLinks : public ::testing::TestWithParam<BadCase> {};
 
