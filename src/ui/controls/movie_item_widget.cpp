@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
@@ -43,16 +44,29 @@ QFont scoreSmallFont() {
 }
 
 void drawImdbLogo(QPainter &p, const QRectF &box) {
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(0xFFF5C518));
-    p.drawRoundedRect(box, 3, 3);
-    QFont f = StyleConstants::titleBarFont(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("IMDb"));
-    p.restore();
+    // Drawn once per size and pixel ratio: every tile of a grid shows it on every frame.
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const QString key = QStringLiteral("tile-imdb-mark-%1x%2@%3").arg(box.width()).arg(box.height()).arg(ratio);
+    QPixmap mark;
+    if (!QPixmapCache::find(key, &mark)) {
+        mark = QPixmap((box.size() * ratio).toSize());
+        mark.setDevicePixelRatio(ratio);
+        mark.fill(Qt::transparent);
+        QPainter mp(&mark);
+        mp.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(QPointF(0, 0), box.size());
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(QColor::fromRgba(0xFFF5C518));
+        mp.drawRoundedRect(area, 3, 3);
+        QFont f = StyleConstants::titleBarFont(9);
+        f.setBold(true);
+        mp.setFont(f);
+        mp.setPen(Qt::black);
+        mp.drawText(area, Qt::AlignCenter, QStringLiteral("IMDb"));
+        mp.end();
+        QPixmapCache::insert(key, mark);
+    }
+    p.drawPixmap(box.topLeft(), mark);
 }
 
 } // namespace
@@ -294,7 +308,14 @@ void MovieItemWidget::paintEvent(QPaintEvent *) {
     const QFont cf = captionFont(_variant);
     p.setFont(cf);
     p.setPen(StyleConstants::whiteSemi());
-    for (const QString &line : elidedLines(captionText(), cf, w, m.captionLines)) {
+    if (_linesWidth != w) {
+        // Breaking and eliding the texts is the dearest part of a frame; a
+        // tile's texts never change, so it is done once per width.
+        _linesWidth = w;
+        _captionLines = elidedLines(captionText(), cf, w, m.captionLines);
+        _titleLines = elidedLines(titleText(), titleFont(_variant), w, m.titleLines);
+    }
+    for (const QString &line : std::as_const(_captionLines)) {
         p.drawText(QRect(x, y, w, m.captionLineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += m.captionLineHeight;
     }
@@ -304,7 +325,7 @@ void MovieItemWidget::paintEvent(QPaintEvent *) {
     const QFont tf = titleFont(_variant);
     p.setFont(tf);
     p.setPen(StyleConstants::white());
-    for (const QString &line : elidedLines(titleText(), tf, w, m.titleLines)) {
+    for (const QString &line : std::as_const(_titleLines)) {
         p.drawText(QRect(x, y, w, m.titleLineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += m.titleLineHeight;
     }

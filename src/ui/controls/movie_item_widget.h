@@ -64,6 +64,10 @@ protected:
 private:
     class Badges;
     class HoverPanel;
+    // The caption's and the title's lines as drawn at `_linesWidth`.
+    int _linesWidth = -1;
+    QStringList _captionLines;
+    QStringList _titleLines;
     struct Metrics;
     Metrics _metrics() const;
     void _setHovered(bool hovered);
