@@ -12,14 +12,13 @@
 #include "core/repositories/single/single_data_provider.h"
 #include "devserver/test_session.h"
 #include "downloads/download_queue_fixture.h"
+#include "play_time_body.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class OfflineStandInTest : public DownloadQueueTest {
 protected:
@@ -39,17 +38,6 @@ protected:
     int playTimeHits() const {
         const QString path = QUrl(server->apiBaseUrl()).path() + QStringLiteral("play_time");
         return server->control(QStringLiteral("hits"), {{"path_prefix", path}}).value("count").toInt();
-    }
-    static Json report(const char *id, const char *s, const char *e, qint64 current) {
-        Json body = Json::object();
-        if (*s) {
-            body["s"] = s;
-            body["e"] = e;
-        }
-        body["current"] = current;
-        body["duration"] = 840;
-        body["id"] = id;
-        return body;
     }
 };
 
@@ -114,7 +102,7 @@ TEST_F(OfflineStandInTest, AnEpisodeDownloadBringsItsCaptionsAndDubAndTakesThemA
 TEST_F(OfflineStandInTest, AnOfflinePositionReachesTheServiceOnce) {
     // demo's recorded position of Nosferatu, as the title record showed it when the film was downloaded.
     PositionOutbox::instance().observe(QStringLiteral("1001"), QString(), QString(), 754);
-    PositionOutbox::instance().add(report("1001", "", "", 100));
+    PositionOutbox::instance().add(testsupport::playTimeBody("1001", "", "", 100));
     EXPECT_EQ(testsupport::await(PositionOutbox::instance().flush()), 1);
     EXPECT_EQ(testsupport::await(fetchSingleData(QStringLiteral("1001"))).playCurrent, 100);
     EXPECT_EQ(testsupport::await(PositionOutbox::instance().flush()), 0);
@@ -126,9 +114,9 @@ TEST_F(OfflineStandInTest, APositionSetElsewhereMeanwhileStands) {
     PositionOutbox::instance().observe(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2"), 40);
     testsupport::await([]() -> QCoro::Task<void> {
         ApiBaseCore api = co_await ApiBaseCore::create();
-        co_await api.postHTTP(QStringLiteral("play_time"), report("2001", "1", "2", 30));
+        co_await api.postHTTP(QStringLiteral("play_time"), testsupport::playTimeBody("2001", "1", "2", 30));
     }());
-    PositionOutbox::instance().add(report("2001", "1", "2", 55));
+    PositionOutbox::instance().add(testsupport::playTimeBody("2001", "1", "2", 55));
     EXPECT_EQ(testsupport::await(PositionOutbox::instance().flush()), 0);
     const SingleDataModel record = testsupport::await(fetchSingleData(QStringLiteral("2001")));
     EXPECT_EQ(record.playOnlineSeries.at(0).at(1).first().playCurrent, 30);

@@ -2,6 +2,7 @@
 // and once when the service answers, and never written over a position the
 // service got from somewhere else meanwhile.
 #include "core/playback/position_outbox.h"
+#include "play_time_body.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -14,17 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json report(const char *id, const char *s, const char *e, qint64 current) {
-    Json body = Json::object();
-    if (*s) {
-        body["s"] = s;
-        body["e"] = e;
-    }
-    body["current"] = current;
-    body["duration"] = 840;
-    body["id"] = id;
-    return body;
-}
+using testsupport::playTimeBody;
 
 // A stand-in for the service kept in memory: its positions by "id|s|e", what
 // it was sent, and whether it can be reached.
@@ -75,9 +66,9 @@ protected:
 
 TEST_F(PositionOutboxTest, ReportsSurviveARestartAndGoOldestFirstAndOnce) {
     outbox().observe(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2"), 40);
-    outbox().add(report("2001", "1", "2", 50));
-    outbox().add(report("1001", "", "", 120));
-    outbox().add(report("2001", "1", "2", 55)); // the same episode later: replaces the first, now the newest
+    outbox().add(playTimeBody("2001", "1", "2", 50));
+    outbox().add(playTimeBody("1001", "", "", 120));
+    outbox().add(playTimeBody("2001", "1", "2", 55)); // the same episode later: replaces the first, now the newest
     restart();
     ASSERT_EQ(outbox().pending().size(), 2);
     EXPECT_EQ(outbox().position(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2")), 55);
@@ -98,12 +89,12 @@ TEST_F(PositionOutboxTest, APositionTheServiceGotElsewhereMeanwhileIsKept) {
     // Known: 40 when the download was made. Another device moved it to 300 since.
     outbox().observe(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2"), 40);
     service.positions.insert(QStringLiteral("2001|1|2"), 300);
-    outbox().add(report("2001", "1", "2", 55));
+    outbox().add(playTimeBody("2001", "1", "2", 55));
     // Never seen by this program and the service has one: theirs stands too.
     service.positions.insert(QStringLiteral("1002||"), 90);
-    outbox().add(report("1002", "", "", 10));
+    outbox().add(playTimeBody("1002", "", "", 10));
     // Never seen and the service has none: ours goes.
-    outbox().add(report("1003", "", "", 20));
+    outbox().add(playTimeBody("1003", "", "", 20));
 
     EXPECT_EQ(flush(), 1);
     ASSERT_EQ(service.received.size(), 1);
@@ -114,8 +105,8 @@ TEST_F(PositionOutboxTest, APositionTheServiceGotElsewhereMeanwhileIsKept) {
 }
 
 TEST_F(PositionOutboxTest, AnUnreachableServiceKeepsEverythingForTheNextTry) {
-    outbox().add(report("1003", "", "", 20));
-    outbox().add(report("1004", "", "", 30));
+    outbox().add(playTimeBody("1003", "", "", 20));
+    outbox().add(playTimeBody("1004", "", "", 30));
     service.reachable = false;
     EXPECT_EQ(flush(), 0);
     EXPECT_EQ(outbox().pending().size(), 2);
@@ -135,7 +126,7 @@ TEST_F(PositionOutboxTest, ADamagedFileStartsEmpty) {
     file.close();
     restart();
     EXPECT_TRUE(outbox().pending().isEmpty());
-    outbox().add(report("1001", "", "", 5));
+    outbox().add(playTimeBody("1001", "", "", 5));
     restart();
     EXPECT_EQ(outbox().pending().size(), 1);
 }
