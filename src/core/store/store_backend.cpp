@@ -23,6 +23,11 @@ std::optional<std::map<QString, std::string>> parseStore(const QByteArray &bytes
     } catch (const nlohmann::json::parse_error &e) {
         *problem = QStringLiteral("is not valid JSON (error at byte %1)").arg(e.byte);
         return std::nullopt;
+    } catch (const nlohmann::json::exception &) {
+        // A number too large for any type (out_of_range) is no parse_error,
+        // and must not end the program at start either.
+        *problem = QStringLiteral("is not valid JSON (a number out of range)");
+        return std::nullopt;
     }
     if (!doc.is_object()) {
         *problem = QStringLiteral("does not hold a JSON object");

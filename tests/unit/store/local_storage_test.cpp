@@ -185,3 +185,17 @@ TEST_F(StoreTest, DamagedStoreFileStartsEmptyAndIsKeptAside) {
         EXPECT_EQ(readFile(folder.filePath(aside.first())), bytes);
     }
 }
+
+// Store files that once ended the program: each is refused with a reason.
+TEST(StoreFileReader, FuzzerFindingsStayFixed) {
+    const QDir folder(testsupport::sourceDir() + QStringLiteral("/tests/unit/store/regressions"));
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QString problem;
+        EXPECT_FALSE(StoreBackend::parseFile(file.readAll(), &problem)) << name.toStdString();
+        EXPECT_FALSE(problem.isEmpty()) << name.toStdString();
+    }
+}
