@@ -3,6 +3,7 @@
 #include "core/downloads/database_helper.h"
 #include "core/downloads/download_manager.h"
 #include "core/downloads/download_task.h"
+#include "core/offline/offline_catalog.h"
 #include "core/offline/offline_playback.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
@@ -97,6 +98,9 @@ const QString kPinkStyle = QStringLiteral(
 DownloadStatusWidget::DownloadStatusWidget(QWidget *parent)
     : QWidget(parent), _ticker(new QTimer(this)), _longPress(new QTimer(this)) {
     setObjectName(QStringLiteral("DownloadStatusWidget"));
+    // The catalogue follows the queue from now on, so a download deleted here
+    // takes its caption and audio files along (offline too).
+    OfflineCatalog::instance();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 16);
     column->setSpacing(14);
