@@ -37,6 +37,8 @@ const char *kindName(DeepLink::Kind kind) {
 
 } // namespace
 
+QString DeepLinkDispatcher::subscriptionMessage() { return ResumeDecision::subscriptionMessage(); }
+
 DeepLinkDispatcher::DeepLinkDispatcher(NavigatorSource navigators, QObject *parent)
     : QObject(parent), _navigators(navigators ? std::move(navigators) : NavigatorSource(&latestRootNavigator)) {}
 

@@ -37,7 +37,8 @@ public:
     static QString signInMessage() {
         return QStringLiteral("برای پخش آنلاین نیاز به ورود به حساب کاربری خود دارید");
     }
-    static QString subscriptionMessage() { return QStringLiteral("برای استفاده از این بخش نیاز به اشتراک دارید"); }
+    // The same words as everywhere a subscription is missing.
+    static QString subscriptionMessage();
     static QString noOnlinePlayMessage() { return QStringLiteral("پخش آنلاین این عنوان ممکن نیست"); }
 
     // `navigators` gives the root view's route stack (it changes with every
