@@ -26,6 +26,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 using testsupport::await;
@@ -104,7 +106,17 @@ TEST_F(SigninPageTest, FormsFollowTheTabsAndTheStartUpRecord) {
     EXPECT_NE(page->link(QStringLiteral("ورود آسان")), nullptr);
     ASSERT_NE(page->link(QStringLiteral("فراموشی رمز از طریق پیامک")), nullptr);
     EXPECT_EQ(page->signInTab()->text(), QStringLiteral("  ورود  "));
-    page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("sara@example.com"));
+    TarnTextField *signInEmail = page->field(QStringLiteral("نام کاربری یا پست الکترونیک"));
+    signInEmail->setText(QStringLiteral("sara@example.com"));
+    // Each field is 30 % of the window wide and centred in its form, on both tabs.
+    const int ruleWidth = int(std::lround(page->window()->width() * 0.3));
+    auto centredAtRuleWidth = [&](TarnTextField *field) {
+        const QWidget *form = field->parentWidget();
+        const int centre = field->mapTo(form, QPoint(field->width() / 2, 0)).x();
+        return field->width() == ruleWidth && std::abs(centre - form->width() / 2) <= 1;
+    };
+    EXPECT_TRUE(waitUntil([&] { return centredAtRuleWidth(signInEmail); }))
+        << signInEmail->width() << " vs " << ruleWidth;
     testsupport::saveShot(page.get(), QStringLiteral("signin_form"));
 
     // Registration shares the e-mail text and offers the referral code the record enables.
@@ -116,6 +128,8 @@ TEST_F(SigninPageTest, FormsFollowTheTabsAndTheStartUpRecord) {
     EXPECT_EQ(labels, (QStringList{"نام نمایشی", "نام کاربری", "آدرس ایمیل", "شماره موبایل", "کد معرف (اختیاری)", "سن",
                                    "رمز عبور", "تکرار رمز عبور"}));
     EXPECT_EQ(page->field(QStringLiteral("آدرس ایمیل"))->text(), QStringLiteral("sara@example.com"));
+    ASSERT_TRUE(waitUntil([&] { return centredAtRuleWidth(page->field(QStringLiteral("آدرس ایمیل"))); }))
+        << page->field(QStringLiteral("آدرس ایمیل"))->width() << " vs " << ruleWidth;
     ASSERT_NE(page->genderButton(1), nullptr);
     EXPECT_TRUE(page->genderButton(0)->isChecked());
     QTest::mouseClick(page->genderButton(1), Qt::LeftButton);

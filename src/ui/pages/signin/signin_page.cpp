@@ -200,9 +200,10 @@ TarnTextField *SigninPage::_addField(QVBoxLayout *column, QWidget *parent, const
     options.leftIcon = QStringLiteral("assets/images/") + icon;
     options.controller = text;
     options.inputKind = static_cast<TarnTextField::InputKind>(kind);
+    // Every form field is 30 % of the window wide, centred: the same field
+    // keeps its width when the user switches between the two tabs.
     auto *field = new TarnTextField(hint, label, options, parent);
-    field->setWidthFraction(0);
-    column->addWidget(field);
+    column->addWidget(field, 0, Qt::AlignHCenter);
     _fields.append(field);
     return field;
 }
@@ -232,6 +233,7 @@ void SigninPage::_buildSignInForm(QVBoxLayout *column, QWidget *parent, const In
 
     auto *links = new QHBoxLayout();
     links->setSpacing(14);
+    links->addStretch(1);
     _addLink(links, parent, QStringLiteral("password.svg"), QStringLiteral("فراموشی رمز عبور با ایمیل"),
              [] { ScreenRegistry::open(QStringLiteral("ForgotPage")); });
     _addLink(links, parent, QStringLiteral("qr-dialog.svg"), QStringLiteral("ورود آسان"),
@@ -250,7 +252,7 @@ void SigninPage::_buildSignInForm(QVBoxLayout *column, QWidget *parent, const In
                                    StyleConstants::pink(), 0, [this] { login(); }, parent);
     _submit->setObjectName(QStringLiteral("signInButton"));
     column->addSpacing(6);
-    column->addWidget(_submit, 0, Qt::AlignLeading);
+    column->addWidget(_submit, 0, Qt::AlignHCenter);
     FormKeys::submitOnEnter(parent, _submit);
 }
 
@@ -311,7 +313,7 @@ void SigninPage::_buildRegistrationForm(QVBoxLayout *column, QWidget *parent, co
                                    0, [this] { signup(); }, parent);
     _submit->setObjectName(QStringLiteral("signUpButton"));
     column->addSpacing(6);
-    column->addWidget(_submit, 0, Qt::AlignLeading);
+    column->addWidget(_submit, 0, Qt::AlignHCenter);
     FormKeys::submitOnEnter(parent, _submit);
 }
 
