@@ -129,6 +129,11 @@ TEST_F(CraftedTitleTest, AConfirmedRatingUpdatesTheServiceCard) {
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->record() && page->record()->starRate == QStringLiteral("7.9"); }));
     EXPECT_EQ(page->record()->starVotes, QStringLiteral("1,204"));
+    // The same stars, moved to the service's new score: 7.9 fills seven.
+    EXPECT_EQ(page->stars(), stars);
+    EXPECT_DOUBLE_EQ(stars->value(), 7.9);
+    EXPECT_TRUE(stars->isFilled(7));
+    EXPECT_FALSE(stars->isFilled(8));
     EXPECT_TRUE(page->ratingCardTexts().contains(QStringLiteral("Tarnix|7.9|/10|1,204 رای")))
         << page->ratingCardTexts().join(QLatin1Char(',')).toStdString();
     // "/10" is small beside the score.
@@ -224,8 +229,17 @@ TEST_F(StandInTitleTest, ABookmarkToggleAndARefetchUpdateInPlaceKeepingCommentsA
     bar->setValue(600);
 
     const bool before = page->record()->isMarked();
-    QTest::mouseClick(page->action(QStringLiteral("bookmark")), Qt::LeftButton);
+    QPointer<QPushButton> bookmark = page->action(QStringLiteral("bookmark"));
+    QPointer<AnimatedRatingStars> stars = page->stars();
+    const QString markedStyle = bookmark->styleSheet();
+    QTest::mouseClick(bookmark, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->record()->isMarked() != before; }));
+    // The button itself shows the new state; the rest of the header stays.
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(page->action(QStringLiteral("bookmark")), bookmark.data());
+    EXPECT_NE(bookmark->styleSheet(), markedStyle);
+    EXPECT_EQ(bookmark->styleSheet().contains(QStringLiteral("#FF437E")), !before);
+    EXPECT_EQ(page->stars(), stars.data());
     // The player refreshes the record while the page waits underneath.
     singleDataProvider(QStringLiteral("1003")).invalidate();
     ASSERT_TRUE(waitUntil([&] { return singleDataProvider(QStringLiteral("1003")).state() == LoadState::Ready; }));

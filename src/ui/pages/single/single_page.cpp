@@ -256,9 +256,24 @@ void SinglePage::_applyRecord(const SingleDataModel &next) {
         _replaceShown([this] { return _buildContent(*_record); });
         return;
     }
-    // What the user changes (bookmark, rating) and the counts live in the header.
-    if (previous != next)
+    // What the user changes (bookmark, rating) changes in place; anything
+    // else of the header builds the header again.
+    const auto headerOf = [](SingleDataModel record) {
+        record.isMark.reset();
+        record.starRate.reset();
+        record.starVotes.reset();
+        record.dl.reset();
+        return record;
+    };
+    if (headerOf(previous) != headerOf(next)) {
         _replaceHeader();
+    } else {
+        if (previous.isMarked() != next.isMarked())
+            if (QPushButton *bookmark = _actions.value(kBookmark))
+                _showMark(bookmark, next.isMarked());
+        if (previous.starRate != next.starRate || previous.starVotes != next.starVotes)
+            _applyRating();
+    }
     if (previous.dl != next.dl && _picker) {
         QWidget *picker = downloadFactory() ? downloadFactory()(next, _titleId) : nullptr;
         if (picker)
@@ -501,13 +516,10 @@ QWidget *SinglePage::_buildActions(const SingleDataModel &record, QWidget *paren
         selectTab(0);
         _scrollTo(200, 150, QEasingCurve::InCubic);
     });
-    QPushButton *bookmark = add(kBookmark, QString(),
-                                record.isMarked() ? QStringLiteral("bookmark-filled.svg") : QStringLiteral("save-2.svg"),
-                                false);
+    QPushButton *bookmark = add(kBookmark, QString(), QString(), false);
     bookmark->setFixedWidth(50);
-    if (record.isMarked())
-        bookmark->setStyleSheet(QStringLiteral("QPushButton { background: #33FF437E; border: 1px solid #FF437E; "
-                                               "border-radius: 12px; }"));
+    bookmark->setIconSize(QSize(20, 20));
+    _showMark(bookmark, record.isMarked());
     connect(bookmark, &QPushButton::clicked, this, [this] { toggleBookmark(); });
     const QString trailer = record.trailerUrl.value_or(QString());
     if (!trailer.isEmpty()) {
@@ -527,19 +539,26 @@ QWidget *SinglePage::_buildActions(const SingleDataModel &record, QWidget *paren
     return bar;
 }
 
-QWidget *SinglePage::_buildRatings(const SingleDataModel &record, QWidget *parent) {
-    auto *column = new QWidget(parent);
-    column->setObjectName(QStringLiteral("ratingsColumn"));
-    column->setFixedWidth(AnimatedRatingStars::kCount * (AnimatedRatingStars::kStar + AnimatedRatingStars::kGap));
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    auto *cards = new QGridLayout();
+void SinglePage::_showMark(QPushButton *bookmark, bool marked) {
+    bookmark->setIcon(QIcon(SvgIcon::pixmap(QStringLiteral("assets/images/") +
+                                                (marked ? QStringLiteral("bookmark-filled.svg") : QStringLiteral("save-2.svg")),
+                                            QSize(20, 20), 2.0)));
+    bookmark->setStyleSheet(marked ? QStringLiteral("QPushButton { background: #33FF437E; border: 1px solid #FF437E; "
+                                                    "border-radius: 12px; }")
+                                   : QStringLiteral("QPushButton { color: white; background: #33FFFFFF; border: none; "
+                                                    "border-radius: 12px; padding: 0 16px; }"));
+}
+
+QWidget *SinglePage::_buildRatingCards(const SingleDataModel &record, QWidget *parent) {
+    auto *grid = new QWidget(parent);
+    grid->setObjectName(QStringLiteral("ratingCards"));
+    auto *cards = new QGridLayout(grid);
+    cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(8);
     const QList<SinglePageRules::RatingCard> list = SinglePageRules::ratingCards(record);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const SinglePageRules::RatingCard &card = list[i];
-        auto *box = new QWidget(column);
+        auto *box = new QWidget(grid);
         box->setObjectName(QStringLiteral("ratingCard"));
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("QWidget#ratingCard { background: #B3161D27; border-radius: 12px; }"));
@@ -568,7 +587,27 @@ QWidget *SinglePage::_buildRatings(const SingleDataModel &record, QWidget *paren
         cards->addWidget(box, int(i / 2), int(i % 2));
         _ratingCards << box;
     }
-    layout->addLayout(cards);
+    return grid;
+}
+
+void SinglePage::_applyRating() {
+    _ratingCards.clear();
+    if (_ratingCardsBox)
+        _swap(_ratingCardsBox, _buildRatingCards(*_record, _ratingCardsBox->parentWidget()));
+    // The stars move to the service's new score with their own animation.
+    if (_stars)
+        _stars->setValue(SinglePageRules::initialStars(*_record));
+}
+
+QWidget *SinglePage::_buildRatings(const SingleDataModel &record, QWidget *parent) {
+    auto *column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("ratingsColumn"));
+    column->setFixedWidth(AnimatedRatingStars::kCount * (AnimatedRatingStars::kStar + AnimatedRatingStars::kGap));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    _ratingCardsBox = _buildRatingCards(record, column);
+    layout->addWidget(_ratingCardsBox);
     _stars = new AnimatedRatingStars(SinglePageRules::initialStars(record), column);
     connect(_stars, &AnimatedRatingStars::rated, this, &SinglePage::_rate);
     layout->addWidget(_stars);
@@ -780,7 +819,8 @@ QCoro::Task<void> SinglePage::toggleBookmark() {
     if (result.kind != SingleActions::MarkResult::Kind::Done)
         co_return;
     _record->isMark = result.marked ? 1 : 0;
-    _replaceHeader();
+    if (QPushButton *bookmark = _actions.value(kBookmark))
+        _showMark(bookmark, result.marked);
     SnackBar *bar = SnackMixin::_showCustomSnack(
         nullptr, result.marked ? QColor::fromRgba(0xFF25AC2C) : QColor::fromRgba(0xFFF5C518), this,
         result.marked ? QStringLiteral("به لیست تماشا اضافه شد") : QStringLiteral("از لیست تماشا حذف شد"), false, 2000);
@@ -834,5 +874,5 @@ QCoro::Task<void> SinglePage::submitRating(int rate) {
         co_return;
     _record->starVotes = result.votes;
     _record->starRate = result.rate;
-    _replaceHeader();
+    _applyRating();
 }

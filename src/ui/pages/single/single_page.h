@@ -78,6 +78,10 @@ private:
     QWidget *_buildHeader(const SingleDataModel &record, QWidget *parent);
     QWidget *_buildActions(const SingleDataModel &record, QWidget *parent);
     QWidget *_buildRatings(const SingleDataModel &record, QWidget *parent);
+    QWidget *_buildRatingCards(const SingleDataModel &record, QWidget *parent);
+    // The service's new score: the cards show it and the stars move to it.
+    void _applyRating();
+    static void _showMark(QPushButton *bookmark, bool marked);
     QWidget *_buildTabBar(const SingleDataModel &record, QWidget *parent);
     QWidget *_section(QVBoxLayout *column, QWidget *parent, const QString &tab, const QString &heading);
     void _scrollTo(int offset, int durationMs, QEasingCurve curve);
@@ -98,6 +102,7 @@ private:
     QPointer<QLabel> _topBadge;
     QList<QPointer<QPushButton>> _tabButtons;
     QList<QPointer<QWidget>> _ratingCards;
+    QPointer<QWidget> _ratingCardsBox;
     QMap<QString, QPointer<QPushButton>> _actions;
     QMap<QString, QPointer<QWidget>> _anchors;
     QPointer<QLabel> _commentBadge;
