@@ -91,20 +91,28 @@ TEST_F(CommentsTest, SignedOutReadersSeeThePromptAndTheList) {
     open(QStringLiteral("1001"));
     ASSERT_TRUE(waitUntil([&] { return section->signInPrompt() != nullptr; }));
     EXPECT_EQ(section->sendButton(), nullptr);
-    // Two comments and one reply; the spoiler stays veiled until asked.
-    EXPECT_EQ(section->items().size(), 3);
+    // Two comments with a reply each; a spoiler veils its replies too, until asked.
+    EXPECT_EQ(section->items().size(), 4);
     QWidget *spoiler = item(QStringLiteral("503"));
     ASSERT_NE(spoiler, nullptr);
     QPushButton *reveal = spoiler->findChild<QPushButton *>(QStringLiteral("revealSpoiler"));
     ASSERT_NE(reveal, nullptr);
     EXPECT_EQ(item(QStringLiteral("501"))->findChild<QWidget *>(QStringLiteral("spoilerVeil")), nullptr);
+    QWidget *veil = spoiler->findChild<QWidget *>(QStringLiteral("spoilerVeil"));
+    QWidget *reply = item(QStringLiteral("509"));
+    ASSERT_NE(reply, nullptr);
+    ASSERT_TRUE(spoiler->isAncestorOf(reply));
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect replyArea(reply->mapTo(spoiler, QPoint()), reply->size());
+        return !replyArea.isEmpty() && veil->geometry().contains(replyArea);
+    })) << "the veil leaves the reply uncovered";
     testsupport::saveShot(section.get(), QStringLiteral("comments_signed_out"));
     QTest::mouseClick(reveal, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return section->revealed(QStringLiteral("503")); }));
-    ASSERT_TRUE(waitUntil([&] {
-        QWidget *shown = item(QStringLiteral("503"));
-        return shown && !shown->findChild<QWidget *>(QStringLiteral("spoilerVeil"));
-    }));
+    // Revealed in place: the same item, its veil and blur gone.
+    ASSERT_TRUE(waitUntil([&] { return !spoiler->findChild<QWidget *>(QStringLiteral("spoilerVeil")); }));
+    EXPECT_EQ(item(QStringLiteral("503")), spoiler);
+    EXPECT_EQ(spoiler->findChild<QWidget *>(QStringLiteral("commentCovered"))->graphicsEffect(), nullptr);
 }
 
 TEST_F(CommentsTest, AShortFirstPageEndsTheListAndEachSortStartsAFreshOne) {

@@ -296,7 +296,17 @@ QCoro::Task<void> CommentsSection::vote(QString commentId, bool like) {
 
 void CommentsSection::reveal(const QString &commentId) {
     _revealed.insert(commentId);
-    _rebuildList();
+    // Only this item changes: its veil goes and its blur with it.
+    for (QWidget *item : items()) {
+        if (item->property("commentID").toString() != commentId)
+            continue;
+        if (QWidget *veil = item->findChild<QWidget *>(QStringLiteral("spoilerVeil"), Qt::FindDirectChildrenOnly)) {
+            veil->hide();
+            veil->deleteLater();
+        }
+        if (QWidget *covered = item->findChild<QWidget *>(QStringLiteral("commentCovered"), Qt::FindDirectChildrenOnly))
+            covered->setGraphicsEffect(nullptr);
+    }
 }
 
 std::pair<qint64, qint64> CommentsSection::counters(const Comment &comment) const {
@@ -380,7 +390,13 @@ QWidget *CommentsSection::_item(const Comment &comment, const QString &parentAut
     frame->setObjectName(QStringLiteral("commentItem"));
     frame->setProperty("commentID", comment.commentID.value_or(QString()));
     auto *outer = new QVBoxLayout(frame);
-    outer->setContentsMargins(depth > 0 ? 40 : 0, 0, 0, 0);
+    // A reply is indented from the line's start (the right in Persian):
+    // layouts do not mirror their margins.
+    const int indent = depth > 0 ? 40 : 0;
+    if (parent->layoutDirection() == Qt::RightToLeft)
+        outer->setContentsMargins(0, 0, indent, 0);
+    else
+        outer->setContentsMargins(indent, 0, 0, 0);
     outer->setSpacing(10);
 
     auto *body = new QWidget(frame);
@@ -453,15 +469,24 @@ QWidget *CommentsSection::_item(const Comment &comment, const QString &parentAut
     side->addWidget(text(comment.commentDate.value_or(QString()), StyleConstants::textCaptionSemiWhite(), body));
     side->addStretch(1);
     row->addLayout(side);
-    outer->addWidget(body);
+    // The body and its replies form the item; a spoiler veils all of it.
+    auto *covered = new QWidget(frame);
+    covered->setObjectName(QStringLiteral("commentCovered"));
+    auto *coveredColumn = new QVBoxLayout(covered);
+    coveredColumn->setContentsMargins(0, 0, 0, 0);
+    coveredColumn->setSpacing(10);
+    coveredColumn->addWidget(body);
+    for (const Comment &reply : comment.replies)
+        coveredColumn->addWidget(_item(reply, comment.commentAuthor.value_or(QString()), depth + 1, covered));
+    outer->addWidget(covered);
 
     // A spoiler stays under a blurred veil until the reader asks to see it.
     if (comment.hasSpoiler() && !_revealed.contains(id)) {
-        auto *blur = new QGraphicsBlurEffect(body);
+        auto *blur = new QGraphicsBlurEffect(covered);
         blur->setBlurRadius(4);
-        body->setGraphicsEffect(blur);
-        // The veil is a sibling over the blurred body, so it stays sharp.
-        auto *veil = new SpoilerVeil(body, frame);
+        covered->setGraphicsEffect(blur);
+        // The veil is a sibling over the blurred item, so it stays sharp.
+        auto *veil = new SpoilerVeil(covered, frame);
         auto *veilRow = new QHBoxLayout(veil);
         veilRow->addStretch(1);
         auto *alert = new QLabel(veil);
@@ -477,11 +502,8 @@ QWidget *CommentsSection::_item(const Comment &comment, const QString &parentAut
         connect(show, &QPushButton::clicked, this, [this, id] { QTimer::singleShot(0, this, [this, id] { reveal(id); }); });
         veilRow->addWidget(show);
         veilRow->addStretch(1);
-        veil->setGeometry(body->geometry());
+        veil->setGeometry(covered->geometry());
         veil->raise();
     }
-
-    for (const Comment &reply : comment.replies)
-        outer->addWidget(_item(reply, comment.commentAuthor.value_or(QString()), depth + 1, frame));
     return frame;
 }
