@@ -107,6 +107,28 @@ TEST(NotificationsDialog, AFailedMarkKeepsTheNoticeUnread) {
     window.show();
     NotificationsPage *page = NotificationsPage::open(&window);
     ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 2; }));
+    // The unread card has a faint red edge and its badge a red glow; the read
+    // card is transparent, edge and all.
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const auto at = [&](QWidget *child, QPoint point) { return QColor(shot.pixel(child->mapTo(&window, point))); };
+    const auto edgeAndInside = [&](QWidget *card) {
+        const int middle = card->height() / 2;
+        return std::pair{at(card, QPoint(0, middle)), at(card, QPoint(6, middle))};
+    };
+    const auto [unreadEdge, unreadInside] = edgeAndInside(page->cards()[0]);
+    EXPECT_GT(unreadEdge.red(), unreadInside.red());
+    EXPECT_GT(unreadEdge.red(), unreadEdge.green());
+    const auto [readEdge, readInside] = edgeAndInside(page->cards()[1]);
+    EXPECT_EQ(readEdge, readInside);
+    auto *badge = page->cards()[0]->findChild<QLabel *>(QStringLiteral("newBadge"));
+    ASSERT_NE(badge, nullptr);
+    const int pillStart = qRound((badge->width() - 40 * page->scale()) / 2);
+    const QColor besideBadge = at(badge, QPoint(pillStart - 2, badge->height() / 2));
+    const QColor cardFill = at(page->cards()[0], QPoint(6, page->cards()[0]->height() - 6));
+    EXPECT_GT(besideBadge.red() - besideBadge.green(), cardFill.red() - cardFill.green() + 10)
+        << "no red glow beside the badge";
+
     // The read one cannot be marked; the unread one is refused and stays unread.
     QTest::mouseClick(page->cards()[1], Qt::LeftButton);
     QTest::mouseClick(page->cards()[0], Qt::LeftButton);

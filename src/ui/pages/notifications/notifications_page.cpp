@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace {
 
@@ -32,6 +33,52 @@ QLabel *text(const QString &value, const TextStyle &style, QWidget *parent) {
     label->setWordWrap(true);
     return label;
 }
+
+// The "جدید" badge: a red pill whose size follows the pulse's scale and whose
+// fill follows its fade, in a red glow. Drawn in a fixed box so the pulse
+// never moves the title beside it.
+class NewBadge : public QLabel {
+public:
+    static constexpr int kHalo = 7;
+    explicit NewBadge(QWidget *parent) : QLabel(QStringLiteral("جدید"), parent) {
+        setObjectName(QStringLiteral("newBadge"));
+        StyleConstants::textMinBold().applyTo(this);
+        setFixedSize(qCeil(40 * 1.05) + 2 * kHalo, qCeil(20 * 1.05) + 2 * kHalo);
+    }
+    void pulse(double fade, double scale) {
+        _fade = fade;
+        _scale = scale;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QSizeF pill(40 * _scale, 20 * _scale);
+        const QRectF body(QPointF((width() - pill.width()) / 2, (height() - pill.height()) / 2), pill);
+        painter.setPen(Qt::NoPen);
+        // The glow: rings fading outwards, brighter as the pulse brightens.
+        for (int ring = kHalo; ring >= 1; --ring) {
+            QColor glow = QColor::fromRgba(0xFFED6167);
+            glow.setAlphaF(float(0.18 * (0.5 + 0.5 * _fade) * (1.0 - double(ring - 1) / kHalo)));
+            painter.setBrush(glow);
+            const QRectF area = body.adjusted(-ring, -ring, ring, ring);
+            painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
+        }
+        QColor fill = QColor::fromRgba(0xFFED6167);
+        fill.setAlphaF(float(_fade));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(body, Qt::AlignCenter, text());
+    }
+
+private:
+    double _fade = 1.0;
+    double _scale = 1.0;
+};
 
 // A notice; an unread one glows red with the pulse and is marked when clicked.
 class NoticeCard : public QWidget {
@@ -47,14 +94,12 @@ public:
         auto *icon = new QLabel(this);
         icon->setPixmap(SvgIcon::pixmap(QStringLiteral("assets/images/headset.svg"), QSize(18, 18), 2.0));
         header->addWidget(icon);
-        header->addWidget(text(item.title.value_or(QString()), StyleConstants::textSubTitleBold(), this), 1);
+        header->addWidget(text(item.title.value_or(QString()), StyleConstants::textSubTitleBold(), this));
         if (item.unread()) {
-            _badge = new QLabel(QStringLiteral("جدید"), this);
-            _badge->setObjectName(QStringLiteral("newBadge"));
-            _badge->setAlignment(Qt::AlignCenter);
-            StyleConstants::textMinBold().applyTo(_badge);
+            _badge = new NewBadge(this);
             header->addWidget(_badge);
         }
+        header->addStretch(1);
         column->addLayout(header);
         QLabel *date = text(item.dateAdd.value_or(QString()), StyleConstants::textCaptionSemiWhite(), this);
         date->setObjectName(QStringLiteral("noticeDate"));
@@ -65,12 +110,8 @@ public:
 
     void pulse(double fade, double scale) {
         _fade = fade;
-        if (_badge) {
-            _badge->setFixedSize(qRound(40 * scale), qRound(20 * scale));
-            _badge->setStyleSheet(QStringLiteral("background: rgba(237, 97, 103, %1); color: white; border-radius: %2px;")
-                                      .arg(fade, 0, 'f', 2)
-                                      .arg(qRound(10 * scale)));
-        }
+        if (_badge)
+            _badge->pulse(fade, scale);
         update();
     }
 
@@ -78,18 +119,17 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // A read card is transparent; an unread one is tinted red with a faint
+        // red edge, both breathing with the pulse.
+        if (!_item.unread())
+            return;
         const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (_item.unread()) {
-            QColor fill = QColor::fromRgba(0xFFED6167);
-            fill.setAlphaF(float(_fade * 0.05 + 0.05));
-            QColor edge = QColor::fromRgba(0xFFED6167);
-            edge.setAlphaF(float(_fade * 0.2));
-            painter.setPen(QPen(edge, 1));
-            painter.setBrush(fill);
-        } else {
-            painter.setPen(QPen(QColor::fromRgba(0xFF303032), 1));
-            painter.setBrush(Qt::NoBrush);
-        }
+        QColor fill = QColor::fromRgba(0xFFED6167);
+        fill.setAlphaF(float(_fade * 0.05 + 0.05));
+        QColor edge = QColor::fromRgba(0xFFED6167);
+        edge.setAlphaF(float(_fade * 0.2));
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(fill);
         painter.drawRoundedRect(area, 12, 12);
     }
     void mouseReleaseEvent(QMouseEvent *event) override {
@@ -100,7 +140,7 @@ protected:
 private:
     NotificationItem _item;
     QPointer<NotificationsPage> _page;
-    QLabel *_badge = nullptr;
+    NewBadge *_badge = nullptr;
     double _fade = 1.0;
 };
 
@@ -192,7 +232,7 @@ void NotificationsPage::_rebuild() {
             auto *row = new QHBoxLayout(strip);
             row->setContentsMargins(12, 8, 12, 8);
             auto *bell = new QLabel(strip);
-            bell->setPixmap(SvgIcon::pixmap(QStringLiteral("assets/images/notification.svg"), QSize(20, 20), 2.0));
+            bell->setPixmap(SvgIcon::pixmap(QStringLiteral("assets/images/notification-ringing.svg"), QSize(20, 20), 2.0));
             row->addWidget(bell);
             _banner = text(banner, StyleConstants::textSubTitleBold(), strip);
             _banner->setObjectName(QStringLiteral("unreadBanner"));
