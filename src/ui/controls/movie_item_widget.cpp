@@ -1,5 +1,6 @@
 #include "movie_item_widget.h"
 
+#include "brand_mark.h"
 #include "elided_text.h"
 #include "network_image.h"
 #include "svg_icon.h"
@@ -9,7 +10,6 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
@@ -44,29 +44,7 @@ QFont scoreSmallFont() {
 }
 
 void drawImdbLogo(QPainter &p, const QRectF &box) {
-    // Drawn once per size and pixel ratio: every tile of a grid shows it on every frame.
-    const qreal ratio = p.device()->devicePixelRatioF();
-    const QString key = QStringLiteral("tile-imdb-mark-%1x%2@%3").arg(box.width()).arg(box.height()).arg(ratio);
-    QPixmap mark;
-    if (!QPixmapCache::find(key, &mark)) {
-        mark = QPixmap((box.size() * ratio).toSize());
-        mark.setDevicePixelRatio(ratio);
-        mark.fill(Qt::transparent);
-        QPainter mp(&mark);
-        mp.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(QPointF(0, 0), box.size());
-        mp.setPen(Qt::NoPen);
-        mp.setBrush(QColor::fromRgba(0xFFF5C518));
-        mp.drawRoundedRect(area, 3, 3);
-        QFont f = StyleConstants::titleBarFont(9);
-        f.setBold(true);
-        mp.setFont(f);
-        mp.setPen(Qt::black);
-        mp.drawText(area, Qt::AlignCenter, QStringLiteral("IMDb"));
-        mp.end();
-        QPixmapCache::insert(key, mark);
-    }
-    p.drawPixmap(box.topLeft(), mark);
+    SvgIcon::paint(p, BrandMark::imdb(), box);
 }
 
 } // namespace
@@ -243,6 +221,10 @@ QString MovieItemWidget::scoreSuffix() const {
     return _variant == Variant::Grid ? QStringLiteral("10") : QStringLiteral("10/");
 }
 
+QString MovieItemWidget::shownSuffix(const QString &suffix) {
+    return suffix.endsWith(QLatin1Char('/')) ? QLatin1Char('/') + suffix.chopped(1) : suffix;
+}
+
 QStringList MovieItemWidget::badges() const {
     QStringList names;
     if (_item.onlinePlay)
@@ -332,37 +314,36 @@ void MovieItemWidget::paintEvent(QPaintEvent *) {
     y = kPad + m.posterHeight + 6 + m.captionLines * m.captionLineHeight + 2 +
         m.titleLines * m.titleLineHeight + 4;
 
-    // Score line: "10", the service's score and logo; then "10", IMDb and its logo.
+    // Score line, read left to right: the service's logo, its score and
+    // "/10"; then the IMDb mark, its score and "/10".
     const QFont small = scoreSmallFont();
     const QFont bold = scoreFont();
     const QFontMetrics sm(small), bm(bold);
     int cx = x;
-    // The suffix is written for a right-to-left line ("10/"), so it is laid
-    // out right to left and reads "/10" after the score.
-    auto text = [&](const QString &t, const QFont &f, const QFontMetrics &fm, const QColor &c,
-                    Qt::LayoutDirection direction) {
+    auto text = [&](const QString &t, const QFont &f, const QFontMetrics &fm, const QColor &c) {
         p.setFont(f);
         p.setPen(c);
-        p.setLayoutDirection(direction);
         const int tw = fm.horizontalAdvance(t);
         p.drawText(QRect(cx, y, tw + 1, kScoreHeight), Qt::AlignCenter, t);
-        cx += tw + 3;
+        cx += tw + 2;
     };
+    const QString suffix = shownSuffix(scoreSuffix());
     const bool star = showsScore(Score::Star), imdb = showsScore(Score::Imdb);
     if (star) {
-        text(scoreSuffix(), small, sm, StyleConstants::whiteSemi(), Qt::RightToLeft);
-        text(starRateText(), bold, bm, StyleConstants::white(), Qt::LeftToRight);
         static const QPixmap *logo =
             new QPixmap(QStringLiteral(":/assets/images/mini-logo.png")); // kept for the process
-        const QRect logoBox(cx, y + 3, 16, 16);
         if (!logo->isNull())
-            p.drawPixmap(logoBox, *logo);
-        cx += 16 + 10;
+            p.drawPixmap(QRect(cx, y + 3, 16, 16), *logo);
+        cx += 16 + 3;
+        text(starRateText(), bold, bm, StyleConstants::white());
+        text(suffix, small, sm, StyleConstants::whiteSemi());
+        cx += 8;
     }
     if (imdb) {
-        text(scoreSuffix(), small, sm, StyleConstants::whiteSemi(), Qt::RightToLeft);
-        text(imdbRateText(), bold, bm, StyleConstants::white(), Qt::LeftToRight);
-        drawImdbLogo(p, QRectF(cx, y + 4, 30, 14));
+        drawImdbLogo(p, QRectF(cx, y + 4, 28, 14));
+        cx += 28 + 3;
+        text(imdbRateText(), bold, bm, StyleConstants::white());
+        text(suffix, small, sm, StyleConstants::whiteSemi());
     }
     p.setLayoutDirection(Qt::LeftToRight);
 }

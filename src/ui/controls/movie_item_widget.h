@@ -40,6 +40,11 @@ public:
     QString starRateText() const;
     QString imdbRateText() const;
     QString scoreSuffix() const;
+    // A suffix written for a right-to-left line ("10/") as it reads there,
+    // for drawing on a left-to-right line: "/10". Bidirectional layout is not
+    // trusted with it: a label lays out a text without letters left to right
+    // whatever its widget's direction.
+    static QString shownSuffix(const QString &suffix);
     enum class Score { Star, Imdb };
     // Whether the tile draws that score's pair (logo, score and "/10").
     bool showsScore(Score score) const;

@@ -7,6 +7,7 @@
 #include "ui/resources/assets.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,16 @@ TEST_F(CollaborationTest, ShowsTheUsersCodeAndCopiesIt) {
     EXPECT_EQ(page.codeField()->text(), QStringLiteral("DEMO7"));
     EXPECT_FALSE(page.linkField()->text().isEmpty());
     testsupport::saveShot(&page, QStringLiteral("collaboration"));
+    // Each commission: its amount without the word, then the drawn toman symbol.
+    const QList<QWidget *> amounts = page.findChildren<QWidget *>(QStringLiteral("commissionAmount"));
+    ASSERT_EQ(amounts.size(), page.commissionRows().size());
+    for (QWidget *amount : amounts) {
+        auto *symbol = amount->findChild<QLabel *>(QStringLiteral("tomanSymbol"));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_FALSE(symbol->pixmap().isNull());
+        for (QLabel *label : amount->findChildren<QLabel *>())
+            EXPECT_FALSE(label->text().contains(QStringLiteral("تومان"))) << label->text().toStdString();
+    }
     QTest::mouseClick(page.copyCodeButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("DEMO7"));
     EXPECT_TRUE(snackMessages(&page).contains(QStringLiteral("کپی شد")));

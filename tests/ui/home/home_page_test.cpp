@@ -30,7 +30,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -240,18 +239,21 @@ TEST(HomeScoreLine, TheSuffixReadsSlashTenAndAMissingScoreHidesItsPair) {
     EXPECT_FALSE(pairs[1]->isVisible());
     auto *suffix = pairs[0]->findChild<QLabel *>(QStringLiteral("scoreSuffix"));
     ASSERT_NE(suffix, nullptr);
-    QTextLayout layout(suffix->text(), suffix->font());
-    QTextOption option;
-    option.setTextDirection(suffix->layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine text = layout.createLine();
-    layout.endLayout();
-    // Where each character is drawn: the middle of its two cursor edges.
-    const auto middle = [&](int index) { return (text.cursorToX(index) + text.cursorToX(index + 1)) / 2; };
-    const qreal slash = middle(int(suffix->text().indexOf(QLatin1Char('/'))));
-    const qreal one = middle(int(suffix->text().indexOf(QLatin1Char('1'))));
-    EXPECT_LT(slash, one) << "the slash must be drawn left of 10";
+    // What is drawn, compared with the two ways it could come out.
+    const auto drawn = [&](QLabel *label) { return label->grab().toImage(); };
+    const auto reference = [&](const QString &text) {
+        QLabel shown(text, suffix->parentWidget());
+        shown.setFont(suffix->font());
+        shown.setPalette(suffix->palette());
+        shown.setStyleSheet(suffix->styleSheet());
+        shown.setLayoutDirection(suffix->layoutDirection());
+        shown.setAlignment(suffix->alignment());
+        shown.resize(suffix->size());
+        return drawn(&shown);
+    };
+    const QImage picture = drawn(suffix);
+    EXPECT_EQ(picture, reference(QStringLiteral("/10"))) << "the slash must be drawn left of 10";
+    EXPECT_NE(picture, reference(QStringLiteral("10/")));
 }
 
 TEST_F(HomePageTest, OnlinePageFillsItsFiveRows) {

@@ -20,7 +20,7 @@
 #include "ui/pages/plans/purchase_history.h"
 #include "ui/pages/plans/qr_code_view.h"
 #include "ui/shell/service_html_view.h"
-#include "ui/pages/plans/toman_amount.h"
+#include "ui/controls/toman_amount.h"
 #include "ui/pages/plans/wallet_page.h"
 #include "ui/resources/assets.h"
 #include "ui/shell/external_links.h"

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "core/state/busy_indicator.h"
 #include "ui/controls/slim_scroll_area.h"
+#include "ui/controls/toman_amount.h"
 #include "ui/feedback/snack_mixin.h"
 #include "ui/style/style_constants.h"
 
@@ -149,8 +150,10 @@ void CollaborationInSalesPage::_show() {
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 8, 0, 0);
         row->addWidget(text(c.title, StyleConstants::textSubTitle(), line), 1);
-        auto *amount = text(c.amount + QStringLiteral(" تومان"), StyleConstants::textSubTitleBold(), line);
-        amount->setStyleSheet(QStringLiteral("color: #34C36D;"));
+        TextStyle green = StyleConstants::textSubTitleBold();
+        green.color = QColor::fromRgb(0x34, 0xC3, 0x6D);
+        auto *amount = new TomanAmount(c.amount, green, line);
+        amount->setObjectName(QStringLiteral("commissionAmount"));
         row->addWidget(amount);
         rows->addWidget(line);
     }

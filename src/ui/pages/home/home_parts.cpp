@@ -1,6 +1,8 @@
 #include "ui/pages/home/home_parts.h"
 
+#include "ui/controls/brand_mark.h"
 #include "ui/controls/custom_scroll_behavior.h"
+#include "ui/controls/movie_item_widget.h"
 #include "ui/style/style_constants.h"
 
 #include <QHBoxLayout>
@@ -36,25 +38,6 @@ QLabel *latinLabel(const QString &text, const TextStyle &style, int lines, QWidg
 }
 
 namespace {
-class ImdbLogo : public QWidget {
-public:
-    explicit ImdbLogo(QWidget *parent) : QWidget(parent) { setFixedSize(30, 15); }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF5, 0xC5, 0x18));
-        p.drawRoundedRect(rect(), 3, 3);
-        QFont f = StyleConstants::titleBarFont(9);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("IMDb"));
-    }
-};
-
 class IconView : public QWidget {
 public:
     IconView(QString asset, QColor background, int size, QWidget *parent)
@@ -88,13 +71,12 @@ QWidget *score(const QString &value, QWidget *logo, QWidget *parent) {
     row->setSpacing(3);
     row->addWidget(logo);
     row->addWidget(label(value, StyleConstants::textCaptionBold(), box));
-    // Written for a right-to-left line: laid out so, it reads "/10".
+    // "10/" of a right-to-left line, on this left-to-right one: "/10".
     auto *suffix = new QLabel(box);
     suffix->setObjectName(QStringLiteral("scoreSuffix"));
-    suffix->setLayoutDirection(Qt::RightToLeft);
     suffix->setTextFormat(Qt::PlainText);
     StyleConstants::textCaptionSemiWhite().applyTo(suffix);
-    suffix->setText(QStringLiteral("10/"));
+    suffix->setText(MovieItemWidget::shownSuffix(QStringLiteral("10/")));
     row->addWidget(suffix);
     // No score, no pair: a lone logo and "/10" say nothing.
     box->setVisible(!value.trimmed().isEmpty());
@@ -112,9 +94,8 @@ QWidget *scoreLine(const QString &starRate, const QString &imdbRate, QWidget *pa
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *logo = new IconView(QStringLiteral("assets/images/logo.svg"), Qt::transparent, 15, line);
-    row->addWidget(score(starRate, logo, line));
-    row->addWidget(score(imdbRate, new ImdbLogo(line), line));
+    row->addWidget(score(starRate, BrandMark::label(BrandMark::tarnix(), 15, line), line));
+    row->addWidget(score(imdbRate, BrandMark::label(BrandMark::imdb(), 15, line), line));
     row->addStretch();
     return line;
 }

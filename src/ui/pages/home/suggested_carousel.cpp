@@ -3,6 +3,7 @@
 #include "core/home/carousel_selection.h"
 #include "core/home/home_state.h"
 #include "core/home/home_text.h"
+#include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/home_links.h"
 #include "ui/pages/home/home_parts.h"
@@ -150,11 +151,18 @@ SuggestedCarousel::SuggestedCarousel(const QList<TitleSummary> &suggested, QWidg
     rule->setFixedSize(60, 4);
     rule->setStyleSheet(QStringLiteral("background: #FF437E; border-radius: 2px;"));
     details->addWidget(rule, 0, Qt::AlignLeft);
-    _imdb = HomeParts::label(QString(), StyleConstants::textTitle(), this);
+    // The IMDb mark and the score, read left to right.
+    auto *imdbPair = new QWidget(this);
+    imdbPair->setLayoutDirection(Qt::LeftToRight);
+    auto *pairRow = new QHBoxLayout(imdbPair);
+    pairRow->setContentsMargins(0, 0, 0, 0);
+    pairRow->setSpacing(8);
+    pairRow->addWidget(BrandMark::label(BrandMark::imdb(), 22, imdbPair));
+    _imdb = HomeParts::label(QString(), StyleConstants::textTitle(), imdbPair);
     _imdb->setObjectName(QStringLiteral("suggestedImdb"));
-    _imdb->setLayoutDirection(Qt::LeftToRight);
+    pairRow->addWidget(_imdb);
     auto *imdbRow = new QHBoxLayout;
-    imdbRow->addWidget(_imdb);
+    imdbRow->addWidget(imdbPair);
     imdbRow->addStretch();
     details->addLayout(imdbRow);
     _plot = HomeParts::label(QString(), StyleConstants::textSubTitle(), this);
@@ -210,7 +218,7 @@ void SuggestedCarousel::_show() {
     const TitleSummary &item = _items.at(i);
     _backdrop->setSource(item.cover);
     _title->setText(_title->fontMetrics().elidedText(item.titleEn, Qt::ElideRight, 700));
-    _imdb->setText(QStringLiteral("IMDb  ") + item.imdbRate + QStringLiteral("/") + QStringLiteral("10"));
+    _imdb->setText(item.imdbRate + QStringLiteral("/") + QStringLiteral("10"));
     _plot->setText(_plot->fontMetrics().elidedText(item.plot, Qt::ElideRight, 620 * 2 - 40));
 }
 

@@ -10,7 +10,7 @@
 #include "ui/feedback/form_keys.h"
 #include "ui/feedback/snack_mixin.h"
 #include "ui/pages/plans/plan_card.h"
-#include "ui/pages/plans/toman_amount.h"
+#include "ui/controls/toman_amount.h"
 #include "ui/shell/external_links.h"
 #include "ui/style/style_constants.h"
 

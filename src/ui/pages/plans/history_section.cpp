@@ -6,7 +6,7 @@
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/pages/plans/history_table.h"
-#include "ui/pages/plans/toman_amount.h"
+#include "ui/controls/toman_amount.h"
 #include "ui/style/style_constants.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ui/resources/assets.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/pages/plans/offer_countdown.h"
-#include "ui/pages/plans/toman_amount.h"
+#include "ui/controls/toman_amount.h"
 #include "ui/style/style_constants.h"
 
 #include <QFile>

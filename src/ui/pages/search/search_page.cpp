@@ -4,6 +4,7 @@
 #include "core/repositories/search/search_cells.h"
 #include "core/repositories/search/search_history.h"
 #include "ui/controls/arc_spinner.h"
+#include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/svg_icon.h"
@@ -76,16 +77,6 @@ QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
     return label;
 }
 
-// The IMDb mark as the service's rows show it: black letters on the yellow badge.
-QLabel *imdbBadge(QWidget *parent) {
-    auto *badge = new QLabel(QStringLiteral("IMDb"), parent);
-    badge->setTextFormat(Qt::PlainText);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setFixedSize(34, 16);
-    badge->setFont(StyleConstants::textMinBold().font);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: black; background: #F5C518; border-radius: 3px; }"));
-    return badge;
-}
 
 } // namespace
 
@@ -359,7 +350,7 @@ QWidget *SearchPage::_buildRow(const Result &result) {
     auto *score = new QHBoxLayout();
     score->setSpacing(6);
     score->addStretch(1); // the score stands at the start edge with the other lines
-    score->addWidget(imdbBadge(row));
+    score->addWidget(BrandMark::label(BrandMark::imdb(), 16, row));
     score->addWidget(plainLabel(result.imdbRate.value_or(QString()), StyleConstants::textCaptionBold(), row));
     // The score and the English title read left to right.
     auto *scoreHost = new QWidget(row);

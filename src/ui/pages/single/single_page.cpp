@@ -6,6 +6,7 @@
 #include "core/repositories/single/single_data_provider.h"
 #include "core/repositories/single/single_page_rules.h"
 #include "core/store/jwt_token_helper.h"
+#include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/feedback/loading_mixin.h"
@@ -132,16 +133,6 @@ QWidget *posterCard(const SingleDataModel &record, QSize size, QWidget *parent) 
     if (record.isOnlinePlayable())
         badge(QStringLiteral("badge-online.svg"), QStringLiteral("#1E88E5"), QPoint(8, 8));
     return poster;
-}
-
-QString scoreLogo(const QString &source) {
-    static const QMap<QString, QString> names{{QStringLiteral("rotten"), QStringLiteral("Rotten Tomatoes")},
-                                              {QStringLiteral("meta"), QStringLiteral("Metacritic")},
-                                              {QStringLiteral("mal"), QStringLiteral("MyAnimeList")},
-                                              {QStringLiteral("mdl"), QStringLiteral("MyDramaList")},
-                                              {QStringLiteral("star"), QStringLiteral("Tarnix")},
-                                              {QStringLiteral("imdb"), QStringLiteral("IMDb")}};
-    return names.value(source);
 }
 
 } // namespace
@@ -565,7 +556,7 @@ QWidget *SinglePage::_buildRatingCards(const SingleDataModel &record, QWidget *p
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(10, 6, 10, 6);
         inner->setSpacing(0);
-        inner->addWidget(text(scoreLogo(card.source), StyleConstants::textMinSemiWhite(), box));
+        inner->addWidget(BrandMark::label(BrandMark::forScoreSource(card.source), 16, box));
         // The score large, its "/10" small beside it, read left to right.
         auto *scoreLine = new QWidget(box);
         scoreLine->setLayoutDirection(Qt::LeftToRight);
@@ -748,7 +739,7 @@ QStringList SinglePage::ratingCardTexts() const {
             continue;
         QStringList parts;
         for (QLabel *label : card->findChildren<QLabel *>())
-            parts << label->text();
+            parts << (label->pixmap().isNull() ? label->text() : label->accessibleName());
         texts << parts.join(QLatin1Char('|'));
     }
     return texts;

@@ -1,5 +1,6 @@
 #include "ui/pages/tops/top_entry_widget.h"
 
+#include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/home_links.h"
 #include "ui/style/style_constants.h"
@@ -22,17 +23,6 @@ QLabel *plain(const QString &text, const TextStyle &style, QWidget *parent) {
     return label;
 }
 
-QLabel *imdbLogo(QWidget *parent) {
-    auto *logo = new QLabel(QStringLiteral("IMDb"), parent);
-    logo->setTextFormat(Qt::PlainText);
-    QFont f = StyleConstants::titleBarFont(11);
-    f.setBold(true);
-    logo->setFont(f);
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setFixedSize(40, 20);
-    logo->setStyleSheet(QStringLiteral("color: black; background: #F5C518; border-radius: 3px;"));
-    return logo;
-}
 
 } // namespace
 
@@ -88,7 +78,7 @@ QWidget *TopEntryWidget::_rankedDetails() {
 
     auto *scores = new QHBoxLayout();
     scores->setSpacing(6);
-    scores->addWidget(imdbLogo(box));
+    scores->addWidget(BrandMark::label(BrandMark::imdb(), 20, box));
     scores->addWidget(plain(_entry.imdbRate.value_or(QString()), StyleConstants::textSemiHeader(), box));
     scores->addWidget(plain(QStringLiteral("10"), StyleConstants::textCaptionSemiWhite(), box), 0,
                       Qt::AlignBottom);

@@ -1,5 +1,6 @@
-#include "ui/pages/plans/toman_amount.h"
+#include "ui/controls/toman_amount.h"
 
+#include "ui/controls/brand_mark.h"
 #include "ui/style/style_constants.h"
 
 #include <QHBoxLayout>
@@ -15,12 +16,11 @@ TomanAmount::TomanAmount(const QString &amountText, const TextStyle &style, QWid
     _amount->setTextFormat(Qt::PlainText);
     style.applyTo(_amount);
     row->addWidget(_amount, 0, Qt::AlignVCenter);
-    // The toman symbol: the word in small type after the number.
-    _symbol = new QLabel(QStringLiteral("تومان"), this);
+    // The toman symbol after the number, in the amount's colour, about as
+    // tall as its digits.
+    const int pixels = style.font.pixelSize() > 0 ? style.font.pixelSize() : 14;
+    _symbol = BrandMark::label(BrandMark::toman(), qMax(12, pixels * 9 / 10), this, style.color);
     _symbol->setObjectName(QStringLiteral("tomanSymbol"));
-    _symbol->setTextFormat(Qt::PlainText);
-    const int size = qMax(10, style.font.pixelSize() * 6 / 10);
-    StyleConstants::style(StyleConstants::Yekan::Light, size, style.color).applyTo(_symbol);
     row->addWidget(_symbol, 0, Qt::AlignVCenter);
 }
 
