@@ -50,8 +50,10 @@
 #include "core/repositories/single/single_data_provider.h"
 #include <QCoro/QCoroSignal>
 #include "ui/pages/recovery/forgot_page.h"
+#include "ui/pages/recovery/forgot_sms_page.h"
 #include "ui/pages/seasons/season_chooser_page.h"
 #include "ui/pages/seen/seen_page.h"
+#include "ui/controls/code_boxes_field.h"
 #include "ui/controls/tarn_text_field.h"
 #include "ui/pages/signin/captcha_dialog.h"
 #include "ui/pages/signin/captcha_image.h"
@@ -359,7 +361,50 @@ void registerTourStops() {
                       ScreenRegistry::open(QStringLiteral("ForgotPage"));
                   },
                   [] { return qobject_cast<ForgotPage *>(topScreen()) != nullptr; }, 5000});
-        tour.add({QStringLiteral("terms"), [] { ScreenRegistry::open(QStringLiteral("TermsPage")); },
+        // The recovery code sheets, asked for the sample account.
+        tour.add({QStringLiteral("recovery-email-code"),
+                  [] {
+                      if (auto *forgot = qobject_cast<ForgotPage *>(topScreen())) {
+                          forgot->emailField()->setText(QStringLiteral("demo@example.com"));
+                          forgot->sendPasswordReset();
+                      }
+                  },
+                  [] {
+                      auto *forgot = qobject_cast<ForgotPage *>(topScreen());
+                      if (!forgot || !forgot->sheet() || !forgot->sheet()->isVisible())
+                          return false;
+                      forgot->sheet()->codeField()->setText(QStringLiteral("12345"));
+                      return true;
+                  },
+                  5000});
+        tour.add({QStringLiteral("recovery-sms-code"),
+                  [] {
+                      if (auto *forgot = qobject_cast<ForgotPage *>(topScreen()); forgot && forgot->sheet())
+                          forgot->sheet()->close();
+                      NavigationTarget target;
+                      target.identifier = QStringLiteral("ForgotSmsPage");
+                      ScreenRegistry::open(target);
+                  },
+                  [] {
+                      auto *sms = qobject_cast<ForgotSmsPage *>(topScreen());
+                      if (!sms)
+                          return false;
+                      if (!sms->codeSheet()) {
+                          if (sms->mobileField()->text().isEmpty()) {
+                              sms->mobileField()->setText(QStringLiteral("09120000000"));
+                              sms->sendSmsCode();
+                          }
+                          return false;
+                      }
+                      return sms->codeSheet()->isVisible();
+                  },
+                  5000});
+        tour.add({QStringLiteral("terms"),
+                  [] {
+                      if (auto *sms = qobject_cast<ForgotSmsPage *>(topScreen()); sms && sms->codeSheet())
+                          sms->codeSheet()->close();
+                      ScreenRegistry::open(QStringLiteral("TermsPage"));
+                  },
                   [] {
                       auto *terms = qobject_cast<TermsPage *>(topScreen());
                       return terms && (!terms->html().isEmpty() || !terms->message().isEmpty());

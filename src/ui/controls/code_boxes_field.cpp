@@ -76,11 +76,11 @@ void CodeBoxesField::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(StyleConstants::textSemiHeader().font);
     for (int i = 0; i < kLength; ++i) {
-        const QRectF box(i * 56 + 0.5, 0.5, 47, 55);
+        const QRectF box(i * 56 + 0.5, 0.5, 47, 47); // 48 by 48, 8 apart
         const bool current = hasFocus() && i == qMin(int(_digits.size()), kLength - 1);
         painter.setPen(QPen(current ? StyleConstants::pink() : StyleConstants::fieldOutline(), 1.5));
         painter.setBrush(QColor::fromRgba(0xFF0D1117));
-        painter.drawRoundedRect(box, 10, 10);
+        painter.drawRoundedRect(box, 8, 8);
         if (i < _digits.size()) {
             painter.setPen(_digitColor);
             const bool shown = !_masked || i == _revealed;

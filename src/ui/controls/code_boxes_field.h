@@ -22,7 +22,7 @@ public:
     void setText(const QString &text); // keeps its digits only, at most five
     // Whether the digit at `index` is still shown (not yet masked).
     bool isRevealed(int index) const;
-    QSize sizeHint() const override { return {kLength * 56 - 8, 56}; }
+    QSize sizeHint() const override { return {kLength * 56 - 8, 48}; }
 
 signals:
     void textChanged(const QString &text);

@@ -1,3 +1,4 @@
+#include "ui/controls/code_boxes_field.h"
 #include "ui/controls/custom_style_arrow.h"
 #include "ui/controls/dotted_line.h"
 
@@ -84,6 +85,28 @@ TEST(CustomStyleArrow, WidgetLeavesRoomForTheArrow) {
     image.fill(Qt::transparent);
     tag.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(image.pixel(hint.width() / 2, hint.height() - 3), 0xFF3F3F3Fu);
+}
+
+// Five boxes of 48 by 48, 8 apart, with rounded corners of radius 8.
+TEST(CodeBoxesField, FiveBoxesOfFortyEightEightApart) {
+    CodeBoxesField field;
+    ASSERT_EQ(field.size(), QSize(5 * 48 + 4 * 8, 48));
+    QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    field.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto inked = [&](int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+    for (int box = 0; box < 5; ++box) {
+        SCOPED_TRACE(box);
+        const int left = box * 56;
+        EXPECT_TRUE(inked(left + 24, 24));      // inside
+        EXPECT_TRUE(inked(left + 24, 47));      // its bottom edge
+        EXPECT_TRUE(inked(left + 47, 24));      // its right edge
+        EXPECT_FALSE(inked(left, 0));           // a rounded corner
+        EXPECT_TRUE(inked(left + 8, 1));        // where the rounding ends
+        if (box < 4) {
+            EXPECT_FALSE(inked(left + 52, 24)); // the gap
+        }
+    }
 }
 
 } // namespace
