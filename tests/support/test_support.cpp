@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QImage>
 #include <QWidget>
 
 namespace testsupport {
@@ -38,6 +39,21 @@ QString saveShot(QWidget *widget, const QString &name) {
     const QString path = dir + "/" + name + ".png";
     widget->grab().save(path);
     return path;
+}
+
+std::pair<int, int> inkSpan(QWidget *widget) {
+    const QImage picture = widget->grab().toImage();
+    const QRgb background = picture.pixel(0, picture.height() / 2);
+    int left = -1, right = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != background) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
 }
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -63,5 +64,10 @@ QString scratchDir();
 
 // Saves a widget's picture under <build>/test-shots/<name>.png and returns the path.
 QString saveShot(QWidget *widget, const QString &name);
+
+// The leftmost and rightmost columns of a widget's picture that differ from
+// its background (the pixel at the middle of its left edge); {-1, -1} when
+// nothing is drawn on it. Where a label's text really stands.
+std::pair<int, int> inkSpan(QWidget *widget);
 
 } // namespace testsupport

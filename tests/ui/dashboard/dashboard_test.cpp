@@ -71,8 +71,12 @@ TEST_F(DashboardTest, ShowsTheAccountWithItsTicketsAndCountdown) {
     await(signInForTest());
     open();
     QStringList numbers;
-    for (QWidget *tile : page->counters())
-        numbers << tile->findChild<QLabel *>(QStringLiteral("counterNumber"))->text();
+    for (QWidget *tile : page->counters()) {
+        auto *number = tile->findChild<QLabel *>(QStringLiteral("counterNumber"));
+        numbers << number->text();
+        // Under its title at the start of the line, not beside the icon.
+        EXPECT_GT(testsupport::inkSpan(number).second, number->width() * 9 / 10) << number->text().toStdString();
+    }
     ASSERT_EQ(numbers.size(), 4);
     const DashboardDataModel record = *dashboardDataProvider().value();
     EXPECT_EQ(numbers[0], QString::number(record.totalTicket.value_or(0)));

@@ -60,14 +60,8 @@ TEST_F(NotificationsTest, UnreadNoticesPulseAndAreMarkedWhenClicked) {
     for (QWidget *card : page->cards()) {
         auto *date = card->findChild<QLabel *>(QStringLiteral("noticeDate"));
         ASSERT_NE(date, nullptr);
-        const QImage picture = date->grab().toImage();
-        int rightmost = -1;
-        const QRgb background = picture.pixel(0, picture.height() / 2);
-        for (int x = 0; x < picture.width(); ++x)
-            for (int y = 0; y < picture.height(); ++y)
-                if (picture.pixel(x, y) != background)
-                    rightmost = std::max(rightmost, x);
-        EXPECT_GT(rightmost, picture.width() * 9 / 10) << date->text().toStdString();
+        const int rightmost = testsupport::inkSpan(date).second;
+        EXPECT_GT(rightmost, date->width() * 9 / 10) << date->text().toStdString();
     }
 
     QWidget *unread = nullptr;

@@ -4,6 +4,7 @@
 #include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/tickets/tickets_notifier.h"
 #include "ui/controls/slim_scroll_area.h"
+#include "ui/controls/line_start.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/feedback/snack_mixin.h"
@@ -43,6 +44,7 @@ public:
         auto *value = new QLabel(number, this);
         value->setObjectName(QStringLiteral("counterNumber"));
         StyleConstants::textDashboardNum().applyTo(value);
+        alignToLineStart(value);
         texts->addWidget(name);
         texts->addWidget(value);
         row->addLayout(texts, 1);

@@ -1,5 +1,6 @@
 #include "ui/pages/requests/requests_page.h"
 
+#include "ui/controls/line_start.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/feedback/form_keys.h"
@@ -218,6 +219,7 @@ void RequestsPage::_syncTable() {
         auto *title = ProfileWidgets::plainLabel(entry.title.value_or(QString()), StyleConstants::textSubTitleBold(), _tableBox);
         title->setObjectName(QStringLiteral("requestRowTitle"));
         title->setWordWrap(true);
+        alignToLineStart(title); // an English title starts under its heading too
         _grid->addWidget(title, r, 0);
         auto *chipBox = new QWidget(_tableBox);
         auto *chipRow = new QHBoxLayout(chipBox);
