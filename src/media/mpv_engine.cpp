@@ -1,5 +1,6 @@
 #include "media/mpv_engine.h"
 
+#include "media/mpv_library.h"
 #include "media/mpv_video_surface.h"
 
 #include <QLocale>
@@ -9,7 +10,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
-#include <mpv/client.h>
 #include <utility>
 #include <vector>
 
@@ -121,15 +121,20 @@ MpvEngine::MpvEngine(const MediaEngineConfig &config, QObject *parent)
     // and Qt may have changed LC_NUMERIC when the application object was made.
     std::setlocale(LC_NUMERIC, "C");
 
-    m_handle = mpv_create();
+    QString unavailable;
+    if (!MpvLibrary::load(&unavailable)) {
+        qCWarning(lcMpv).noquote() << "libmpv could not be loaded:" << unavailable;
+        return;
+    }
+    m_handle = mpv().create();
     if (!m_handle) {
         qCWarning(lcMpv) << "mpv_create failed";
         return;
     }
     const auto option = [this](const char *name, const QByteArray &value) {
-        const int err = mpv_set_option_string(m_handle, name, value.constData());
+        const int err = mpv().set_option_string(m_handle, name, value.constData());
         if (err < 0)
-            qCWarning(lcMpv) << "option" << name << "=" << value << "refused:" << mpv_error_string(err);
+            qCWarning(lcMpv) << "option" << name << "=" << value << "refused:" << mpv().error_string(err);
     };
     option("vo", "libmpv");
     const QString ao = audioOutput();
@@ -176,32 +181,32 @@ MpvEngine::MpvEngine(const MediaEngineConfig &config, QObject *parent)
     map.format = MPV_FORMAT_NODE_MAP;
     map.u.list = &list;
     for (const char *name : {"stream-lavf-o", "demuxer-lavf-o"}) {
-        const int err = mpv_set_option(m_handle, name, MPV_FORMAT_NODE, &map);
+        const int err = mpv().set_option(m_handle, name, MPV_FORMAT_NODE, &map);
         if (err < 0)
-            qCWarning(lcMpv) << "option" << name << "refused:" << mpv_error_string(err);
+            qCWarning(lcMpv) << "option" << name << "refused:" << mpv().error_string(err);
     }
 
-    mpv_request_log_messages(m_handle, config.logLevel.toUtf8().constData());
+    mpv().request_log_messages(m_handle, config.logLevel.toUtf8().constData());
 
-    const int err = mpv_initialize(m_handle);
+    const int err = mpv().initialize(m_handle);
     if (err < 0) {
-        qCWarning(lcMpv) << "mpv_initialize failed:" << mpv_error_string(err);
-        mpv_terminate_destroy(m_handle);
+        qCWarning(lcMpv) << "mpv_initialize failed:" << mpv().error_string(err);
+        mpv().terminate_destroy(m_handle);
         m_handle = nullptr;
         return;
     }
 
-    mpv_observe_property(m_handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, Duration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, Pause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, DemuxerCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, TrackList, "track-list", MPV_FORMAT_NODE);
-    mpv_observe_property(m_handle, Volume, "volume", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_handle, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_handle, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv().observe_property(m_handle, PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv().observe_property(m_handle, DemuxerCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv().observe_property(m_handle, TrackList, "track-list", MPV_FORMAT_NODE);
+    mpv().observe_property(m_handle, Volume, "volume", MPV_FORMAT_DOUBLE);
 
     // Called on mpv's threads: only queue the drain on the view thread.
-    mpv_set_wakeup_callback(
+    mpv().set_wakeup_callback(
         m_handle,
         [](void *self) {
             QMetaObject::invokeMethod(static_cast<MpvEngine *>(self), &MpvEngine::drainEvents,
@@ -216,8 +221,8 @@ MpvEngine::~MpvEngine() {
     if (m_surface)
         m_surface->detachEngine();
     if (m_handle) {
-        mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-        mpv_terminate_destroy(m_handle);
+        mpv().set_wakeup_callback(m_handle, nullptr, nullptr);
+        mpv().terminate_destroy(m_handle);
         m_handle = nullptr;
     }
 }
@@ -277,9 +282,9 @@ void MpvEngine::open(const QString &videoUrl, const QString &externalAudioUrl, b
         }
         const QByteArray url = videoUrl.toUtf8();
         const char *args[] = {"loadfile", url.constData(), "replace", options.constData(), nullptr};
-        const int err = mpv_command_async(m_handle, kLoadfileReply | serial, args);
+        const int err = mpv().command_async(m_handle, kLoadfileReply | serial, args);
         if (err < 0)
-            qCWarning(lcMpv) << "loadfile refused:" << mpv_error_string(err);
+            qCWarning(lcMpv) << "loadfile refused:" << mpv().error_string(err);
     }
 
     // Signals last: a slot may dispose this engine.
@@ -372,29 +377,29 @@ void MpvEngine::command(const QStringList &args, quint64 userdata) {
     for (const QByteArray &a : utf8)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    const int err = mpv_command_async(m_handle, userdata ? userdata : kCommandReply, argv.data());
+    const int err = mpv().command_async(m_handle, userdata ? userdata : kCommandReply, argv.data());
     if (err < 0)
-        qCWarning(lcMpv) << args.value(0) << "refused:" << mpv_error_string(err);
+        qCWarning(lcMpv) << args.value(0) << "refused:" << mpv().error_string(err);
 }
 
 void MpvEngine::setFlag(const char *name, bool value) {
     if (!m_handle)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_FLAG, &flag);
+    mpv().set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::setDouble(const char *name, double value) {
     if (!m_handle)
         return;
-    mpv_set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_DOUBLE, &value);
+    mpv().set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvEngine::setInt(const char *name, qint64 value) {
     if (!m_handle)
         return;
     int64_t v = value;
-    mpv_set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_INT64, &v);
+    mpv().set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_INT64, &v);
 }
 
 void MpvEngine::setString(const char *name, const QString &value) {
@@ -402,7 +407,7 @@ void MpvEngine::setString(const char *name, const QString &value) {
         return;
     const QByteArray utf8 = value.toUtf8();
     const char *data = utf8.constData();
-    mpv_set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_STRING, &data);
+    mpv().set_property_async(m_handle, kCommandReply, name, MPV_FORMAT_STRING, &data);
 }
 
 // --- surface side -----------------------------------------------------------
@@ -442,7 +447,7 @@ void MpvEngine::drainEvents() {
     // guard stops the loop before it touches a freed object.
     QPointer<MpvEngine> alive(this);
     while (alive && m_handle && !m_destroying) {
-        const mpv_event *event = mpv_wait_event(m_handle, 0);
+        const mpv_event *event = mpv().wait_event(m_handle, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         if (!handleEvent(*event))
@@ -465,7 +470,7 @@ bool MpvEngine::handleEvent(const mpv_event &event) {
     }
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
-            qCDebug(lcMpv) << "property write failed:" << mpv_error_string(event.error);
+            qCDebug(lcMpv) << "property write failed:" << mpv().error_string(event.error);
         break;
     case MPV_EVENT_START_FILE:
         m_activeEntryId = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
@@ -493,7 +498,7 @@ bool MpvEngine::handleEvent(const mpv_event &event) {
         const MediaEndReason reason = endReason(e->reason);
         QString text;
         if (reason == MediaEndReason::Error)
-            text = QString::fromUtf8(mpv_error_string(e->error));
+            text = QString::fromUtf8(mpv().error_string(e->error));
         emit endFile(reason, text);
         break;
     }
@@ -516,14 +521,14 @@ bool MpvEngine::handleEvent(const mpv_event &event) {
 void MpvEngine::handleCommandReply(quint64 userdata, int error, const mpv_node &result) {
     if ((userdata & kLoadfileReply) == 0) {
         if (error < 0)
-            qCDebug(lcMpv) << "command failed:" << mpv_error_string(error);
+            qCDebug(lcMpv) << "command failed:" << mpv().error_string(error);
         return;
     }
     const quint64 serial = userdata & (kLoadfileReply - 1);
     if (serial != m_openSerial)
         return;
     if (error < 0) {
-        emit endFile(MediaEndReason::Error, QString::fromUtf8(mpv_error_string(error)));
+        emit endFile(MediaEndReason::Error, QString::fromUtf8(mpv().error_string(error)));
         return;
     }
     m_openEntryId = mapInt(result, "playlist_entry_id");

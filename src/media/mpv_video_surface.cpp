@@ -1,6 +1,7 @@
 #include "media/mpv_video_surface.h"
 
 #include "media/mpv_engine.h"
+#include "media/mpv_library.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -11,8 +12,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstring>
-#include <mpv/client.h>
-#include <mpv/render.h>
 #include <mpv/render_gl.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMpv)
@@ -136,7 +135,7 @@ QImage MpvVideoSurface::lastFrame() const {
 void MpvVideoSurface::installUpdateCallback() {
     // Called on mpv's threads: only queue the work for the view thread. The
     // render context dies before this object, so no call outlives it.
-    mpv_render_context_set_update_callback(
+    mpv().render_context_set_update_callback(
         m_context,
         [](void *self) {
             QMetaObject::invokeMethod(static_cast<MpvVideoSurface *>(self), &MpvVideoSurface::renderUpdate,
@@ -150,9 +149,9 @@ void MpvVideoSurface::createSoftwareContext() {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int err = mpv_render_context_create(&m_context, m_engine->handle(), params);
+    const int err = mpv().render_context_create(&m_context, m_engine->handle(), params);
     if (err < 0) {
-        qCWarning(lcMpv) << "software render context refused:" << mpv_error_string(err);
+        qCWarning(lcMpv) << "software render context refused:" << mpv().error_string(err);
         m_context = nullptr;
         return;
     }
@@ -169,9 +168,9 @@ void MpvVideoSurface::createGlContext() {
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int err = mpv_render_context_create(&m_context, m_engine->handle(), params);
+    const int err = mpv().render_context_create(&m_context, m_engine->handle(), params);
     if (err < 0) {
-        qCWarning(lcMpv) << "OpenGL render context refused:" << mpv_error_string(err);
+        qCWarning(lcMpv) << "OpenGL render context refused:" << mpv().error_string(err);
         m_context = nullptr;
         return;
     }
@@ -184,11 +183,11 @@ void MpvVideoSurface::releaseRenderContext() {
         return;
     if (m_engine)
         m_engine->renderContextReleasing(this);
-    mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+    mpv().render_context_set_update_callback(m_context, nullptr, nullptr);
     const bool gl = m_gl && m_gl->context();
     if (gl)
         m_gl->makeCurrent();
-    mpv_render_context_free(m_context);
+    mpv().render_context_free(m_context);
     m_context = nullptr;
     if (gl)
         m_gl->doneCurrent();
@@ -209,7 +208,7 @@ void MpvVideoSurface::detachEngine() {
 bool MpvVideoSurface::nextFrameIsNew() const {
     mpv_render_frame_info info{};
     mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
-    if (mpv_render_context_get_info(m_context, param) < 0)
+    if (mpv().render_context_get_info(m_context, param) < 0)
         return false;
     return (info.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(info.flags & MPV_RENDER_FRAME_INFO_REDRAW);
 }
@@ -223,7 +222,7 @@ void MpvVideoSurface::renderUpdate() {
         m_gl->update();
         return;
     }
-    if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME)
+    if (mpv().render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME)
         renderSoftware(true);
 }
 
@@ -261,9 +260,9 @@ void MpvVideoSurface::renderSoftware(bool newFrameDue) {
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int err = mpv_render_context_render(m_context, params);
+    const int err = mpv().render_context_render(m_context, params);
     if (err < 0) {
-        qCDebug(lcMpv) << "software render failed:" << mpv_error_string(err);
+        qCDebug(lcMpv) << "software render failed:" << mpv().error_string(err);
         return;
     }
     m_stale = false;
@@ -280,7 +279,7 @@ void MpvVideoSurface::renderGl(int fbo, const QSize &pixels) {
         f->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    mpv_render_context_update(m_context);
+    mpv().render_context_update(m_context);
     const bool isNew = nextFrameIsNew();
     mpv_opengl_fbo target{fbo, pixels.width(), pixels.height(), 0};
     int flip = 1;
@@ -291,9 +290,9 @@ void MpvVideoSurface::renderGl(int fbo, const QSize &pixels) {
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int err = mpv_render_context_render(m_context, params);
+    const int err = mpv().render_context_render(m_context, params);
     if (err < 0)
-        qCDebug(lcMpv) << "OpenGL render failed:" << mpv_error_string(err);
+        qCDebug(lcMpv) << "OpenGL render failed:" << mpv().error_string(err);
     else if (isNew)
         // Not from inside paintGL: a slot may dispose the engine and this view.
         QMetaObject::invokeMethod(this, &MpvVideoSurface::reportFrame, Qt::QueuedConnection);

@@ -17,8 +17,8 @@ QToolButton *iconButton(const QString &asset, int size, QWidget *parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(size, size));
-    button->setIcon(QIcon(SvgIcon::pixmap(asset, QSize(size, size), parent->devicePixelRatioF())));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 4px; }"));
+    if (!asset.isEmpty())
+        button->setIcon(QIcon(SvgIcon::pixmap(asset, QSize(size, size), parent->devicePixelRatioF())));
     return button;
 }
 } // namespace
@@ -27,18 +27,21 @@ WindowTitleBar::WindowTitleBar(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WindowTitleBar"));
     setLayoutDirection(Qt::LeftToRight);
     setFixedHeight(40);
+    // One style sheet for the whole bar: it is on the way to the first frame,
+    // and every sheet set on a widget of its own is parsed on its own.
+    setStyleSheet(QStringLiteral("QLabel { color: white; } "
+                                 "QToolButton { border: none; background: transparent; padding: 4px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 4, 8, 4);
     row->setSpacing(4);
 
     auto *title = new QLabel(QStringLiteral("Tarnix v%1").arg(QLatin1String(BuildSettings::versionName)), this);
     title->setFont(StyleConstants::titleBarFont(14));
-    title->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(title);
     row->addStretch(1);
 
     m_minimize = iconButton(QStringLiteral("assets/images/minimize.svg"), 25, this);
-    m_fullScreen = iconButton(QStringLiteral("assets/images/fullscreen.svg"), 20, this);
+    m_fullScreen = iconButton(QString(), 20, this); // its icon follows the window's state
     m_close = iconButton(QStringLiteral("assets/images/close.svg"), 25, this);
     row->addWidget(m_minimize);
     row->addWidget(m_fullScreen);
