@@ -1,6 +1,6 @@
 #include "media/mpv_library.h"
 
-#include <QLibrary>
+#include "core/system/lazy_library.h"
 
 namespace {
 
@@ -10,56 +10,42 @@ struct Loaded {
     QString error;
 };
 
-template <typename Function> bool resolve(QLibrary &library, const char *name, Function &out) {
-    out = reinterpret_cast<Function>(library.resolve(name));
-    return out != nullptr;
-}
-
 Loaded loadOnce() {
-    Loaded loaded;
-    // Kept loaded for the rest of the process: engines come and go.
-    static QLibrary library;
+    // Kept open for the rest of the process: engines come and go.
+    static LazyLibrary library({
 #ifdef Q_OS_WIN
-    library.setFileName(QStringLiteral("libmpv-2"));
+        {QStringLiteral("libmpv-2"), -1},
+        {QStringLiteral("mpv-2"), -1},
 #else
-    library.setFileNameAndVersion(QStringLiteral("mpv"), 2);
+        {QStringLiteral("mpv"), 2},
 #endif
+    });
+    Loaded loaded;
     if (!library.load()) {
         loaded.error = library.errorString();
         return loaded;
     }
     MpvLibrary &f = loaded.functions;
-    const struct {
-        const char *name;
-        bool found;
-    } symbols[] = {
-        {"mpv_create", resolve(library, "mpv_create", f.create)},
-        {"mpv_initialize", resolve(library, "mpv_initialize", f.initialize)},
-        {"mpv_terminate_destroy", resolve(library, "mpv_terminate_destroy", f.terminate_destroy)},
-        {"mpv_error_string", resolve(library, "mpv_error_string", f.error_string)},
-        {"mpv_set_option", resolve(library, "mpv_set_option", f.set_option)},
-        {"mpv_set_option_string", resolve(library, "mpv_set_option_string", f.set_option_string)},
-        {"mpv_set_property_async", resolve(library, "mpv_set_property_async", f.set_property_async)},
-        {"mpv_observe_property", resolve(library, "mpv_observe_property", f.observe_property)},
-        {"mpv_command_async", resolve(library, "mpv_command_async", f.command_async)},
-        {"mpv_request_log_messages", resolve(library, "mpv_request_log_messages", f.request_log_messages)},
-        {"mpv_set_wakeup_callback", resolve(library, "mpv_set_wakeup_callback", f.set_wakeup_callback)},
-        {"mpv_wait_event", resolve(library, "mpv_wait_event", f.wait_event)},
-        {"mpv_render_context_create", resolve(library, "mpv_render_context_create", f.render_context_create)},
-        {"mpv_render_context_free", resolve(library, "mpv_render_context_free", f.render_context_free)},
-        {"mpv_render_context_get_info", resolve(library, "mpv_render_context_get_info", f.render_context_get_info)},
-        {"mpv_render_context_render", resolve(library, "mpv_render_context_render", f.render_context_render)},
-        {"mpv_render_context_set_update_callback",
-         resolve(library, "mpv_render_context_set_update_callback", f.render_context_set_update_callback)},
-        {"mpv_render_context_update", resolve(library, "mpv_render_context_update", f.render_context_update)},
-    };
-    for (const auto &symbol : symbols) {
-        if (!symbol.found) {
-            loaded.error = QStringLiteral("%1 has no %2").arg(library.fileName(), QLatin1String(symbol.name));
-            return loaded;
-        }
-    }
-    loaded.ok = true;
+    library.bind("mpv_create", f.create);
+    library.bind("mpv_initialize", f.initialize);
+    library.bind("mpv_terminate_destroy", f.terminate_destroy);
+    library.bind("mpv_error_string", f.error_string);
+    library.bind("mpv_set_option", f.set_option);
+    library.bind("mpv_set_option_string", f.set_option_string);
+    library.bind("mpv_set_property_async", f.set_property_async);
+    library.bind("mpv_observe_property", f.observe_property);
+    library.bind("mpv_command_async", f.command_async);
+    library.bind("mpv_request_log_messages", f.request_log_messages);
+    library.bind("mpv_set_wakeup_callback", f.set_wakeup_callback);
+    library.bind("mpv_wait_event", f.wait_event);
+    library.bind("mpv_render_context_create", f.render_context_create);
+    library.bind("mpv_render_context_free", f.render_context_free);
+    library.bind("mpv_render_context_get_info", f.render_context_get_info);
+    library.bind("mpv_render_context_render", f.render_context_render);
+    library.bind("mpv_render_context_set_update_callback", f.render_context_set_update_callback);
+    library.bind("mpv_render_context_update", f.render_context_update);
+    loaded.ok = library.complete();
+    loaded.error = library.errorString();
     return loaded;
 }
 

@@ -1,5 +1,7 @@
 #include "zip_decryption.h"
 
+#include "core/system/lazy_library.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/crypto.h>
@@ -9,6 +11,56 @@
 #include <stdexcept>
 
 namespace {
+
+// libcrypto is needed only while the configuration archive is opened (the
+// first start, or after the service moved); opened then, it stays off the
+// path to the first window.
+struct Crypto {
+    decltype(&::PKCS5_PBKDF2_HMAC_SHA1) pbkdf2HmacSha1;
+    decltype(&::CRYPTO_memcmp) memcmp;
+    decltype(&::HMAC) hmac;
+    decltype(&::EVP_sha1) sha1;
+    decltype(&::EVP_aes_128_ecb) aes128Ecb;
+    decltype(&::EVP_aes_192_ecb) aes192Ecb;
+    decltype(&::EVP_aes_256_ecb) aes256Ecb;
+    decltype(&::EVP_CIPHER_CTX_new) contextNew;
+    decltype(&::EVP_CIPHER_CTX_free) contextFree;
+    decltype(&::EVP_EncryptInit_ex) encryptInit;
+    decltype(&::EVP_CIPHER_CTX_set_padding) setPadding;
+    decltype(&::EVP_EncryptUpdate) encryptUpdate;
+};
+
+const Crypto &crypto() {
+    static LazyLibrary library({
+#ifdef Q_OS_WIN
+        {QStringLiteral("libcrypto-3-x64"), -1},
+        {QStringLiteral("libcrypto-3"), -1},
+#else
+        {QStringLiteral("crypto"), 3},
+#endif
+    });
+    static const Crypto functions = [] {
+        Crypto f{};
+        if (library.load()) {
+            library.bind("PKCS5_PBKDF2_HMAC_SHA1", f.pbkdf2HmacSha1);
+            library.bind("CRYPTO_memcmp", f.memcmp);
+            library.bind("HMAC", f.hmac);
+            library.bind("EVP_sha1", f.sha1);
+            library.bind("EVP_aes_128_ecb", f.aes128Ecb);
+            library.bind("EVP_aes_192_ecb", f.aes192Ecb);
+            library.bind("EVP_aes_256_ecb", f.aes256Ecb);
+            library.bind("EVP_CIPHER_CTX_new", f.contextNew);
+            library.bind("EVP_CIPHER_CTX_free", f.contextFree);
+            library.bind("EVP_EncryptInit_ex", f.encryptInit);
+            library.bind("EVP_CIPHER_CTX_set_padding", f.setPadding);
+            library.bind("EVP_EncryptUpdate", f.encryptUpdate);
+        }
+        return f;
+    }();
+    if (!library.complete())
+        throw std::runtime_error("libcrypto cannot be used: " + library.errorString().toStdString());
+    return functions;
+}
 
 struct TraditionalKeys {
     uint32_t k0 = 305419896u, k1 = 591751049u, k2 = 878082192u;
@@ -70,13 +122,14 @@ QByteArray ZipDecryption::winZipAes(const QByteArray &data, const QByteArray &pa
         throw std::runtime_error("the AES entry is cut short");
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
 
+    const Crypto &c = crypto();
     std::array<unsigned char, 2 * 32 + 2> derived{};
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()), bytes, saltLength, 1000,
-                               2 * keyLength + verifierLength, derived.data()) != 1)
+    if (c.pbkdf2HmacSha1(password.constData(), int(password.size()), bytes, saltLength, 1000,
+                        2 * keyLength + verifierLength, derived.data()) != 1)
         throw std::runtime_error("the AES key cannot be derived");
     const unsigned char *encryptionKey = derived.data();
     const unsigned char *macKey = derived.data() + keyLength;
-    if (CRYPTO_memcmp(derived.data() + 2 * keyLength, bytes + saltLength, verifierLength) != 0)
+    if (c.memcmp(derived.data() + 2 * keyLength, bytes + saltLength, verifierLength) != 0)
         throw WrongPassword{};
 
     const unsigned char *cipher = bytes + saltLength + verifierLength;
@@ -85,18 +138,18 @@ QByteArray ZipDecryption::winZipAes(const QByteArray &data, const QByteArray &pa
     // decrypting anything.
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int macLength = 0;
-    if (!HMAC(EVP_sha1(), macKey, keyLength, cipher, cipherLength, mac.data(), &macLength) || macLength < codeLength)
+    if (!c.hmac(c.sha1(), macKey, keyLength, cipher, cipherLength, mac.data(), &macLength) || macLength < codeLength)
         throw std::runtime_error("the authentication code cannot be computed");
-    if (CRYPTO_memcmp(mac.data(), cipher + cipherLength, codeLength) != 0)
+    if (c.memcmp(mac.data(), cipher + cipherLength, codeLength) != 0)
         throw std::runtime_error("the authentication code does not match");
 
     // AES in counter mode with a little-endian counter starting at 1, which
     // OpenSSL's big-endian CTR mode cannot express: ECB over counter blocks.
-    const EVP_CIPHER *ecb = strength == 1 ? EVP_aes_128_ecb() : strength == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
-    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX *)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!context || EVP_EncryptInit_ex(context.get(), ecb, nullptr, encryptionKey, nullptr) != 1)
+    const EVP_CIPHER *ecb = strength == 1 ? c.aes128Ecb() : strength == 2 ? c.aes192Ecb() : c.aes256Ecb();
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX *)> context(c.contextNew(), c.contextFree);
+    if (!context || c.encryptInit(context.get(), ecb, nullptr, encryptionKey, nullptr) != 1)
         throw std::runtime_error("the AES cipher cannot be set up");
-    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    c.setPadding(context.get(), 0);
     QByteArray plain(qsizetype(cipherLength), Qt::Uninitialized);
     std::array<unsigned char, 16> counter{}, stream{};
     uint64_t block = 0;
@@ -105,7 +158,7 @@ QByteArray ZipDecryption::winZipAes(const QByteArray &data, const QByteArray &pa
         for (int i = 0; i < 8; ++i)
             counter[size_t(i)] = uint8_t(block >> (8 * i));
         int produced = 0;
-        if (EVP_EncryptUpdate(context.get(), stream.data(), &produced, counter.data(), 16) != 1 || produced != 16)
+        if (c.encryptUpdate(context.get(), stream.data(), &produced, counter.data(), 16) != 1 || produced != 16)
             throw std::runtime_error("the AES cipher failed");
         const size_t n = std::min<size_t>(16, cipherLength - offset);
         for (size_t i = 0; i < n; ++i)
