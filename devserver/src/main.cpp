@@ -275,6 +275,11 @@ int main(int argc, char **argv) {
         httplib::SSLServer secure(tls.certPem.c_str(), tls.keyPem.c_str());
         if (!secure.is_valid())
             throw std::runtime_error("the TLS listener could not load its certificate");
+        // Configured before binding: the listening socket takes TCP_NODELAY
+        // only when it is made, and without it every TLS answer (headers and
+        // body in separate records) waited 40 ms for a delayed ACK.
+        for (httplib::Server *server : {&api, static_cast<httplib::Server *>(&secure)})
+            configure(*server, *context);
 
         context->apiPort =
             context->options.apiPort == 0
@@ -293,7 +298,6 @@ int main(int argc, char **argv) {
         prepareInstaller(*context);
 
         for (httplib::Server *server : {&api, static_cast<httplib::Server *>(&secure)}) {
-            configure(*server, *context);
             installControlRoutes(*server, *context);
             installFileRoutes(*server, *context, server == &api);
         }
