@@ -1,7 +1,11 @@
-// libsecret pulls in GLib headers whose fields are named like Qt's keywords,
-// so it must come before any Qt header.
+// libsecret pulls in GLib headers whose fields are named like Qt's keywords
+// ("signals"); Qt's headers may already be in (the precompiled header), so
+// the keyword macro is set aside around them.
 #if defined(__linux__)
+#pragma push_macro("signals")
+#undef signals
 #include <libsecret/secret.h>
+#pragma pop_macro("signals")
 #define TARNIX_HAVE_SECRET_SERVICE 1
 #endif
 
