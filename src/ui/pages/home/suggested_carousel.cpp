@@ -146,7 +146,11 @@ SuggestedCarousel::SuggestedCarousel(const QList<TitleSummary> &suggested, QWidg
     _title->setObjectName(QStringLiteral("suggestedTitle"));
     _title->setLayoutDirection(Qt::LeftToRight);
     _title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    details->addWidget(_title);
+    // A dark backing behind the title, so a cover's own lettering never runs
+    // into it; the label is only as wide as its text.
+    _title->setStyleSheet(QStringLiteral("QLabel#suggestedTitle { background: rgba(1, 1, 2, 0.82); "
+                                         "border-radius: 12px; padding: 2px 14px; }"));
+    details->addWidget(_title, 0, Qt::AlignRight);
     auto *rule = new QWidget(this);
     rule->setFixedSize(60, 4);
     rule->setStyleSheet(QStringLiteral("background: #FF437E; border-radius: 2px;"));
