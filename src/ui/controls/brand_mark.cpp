@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -35,20 +36,35 @@ QString nameOf(const QString &asset) {
     return names.value(asset);
 }
 
+namespace {
+
+// Every tile of a row shows the same marks: each is parsed and drawn once
+// per height and colour, then shared.
+QPixmap picture(const QString &asset, int height, const QColor &tint) {
+    const QString key = QStringLiteral("brand-mark:%1:%2:%3").arg(asset).arg(height).arg(tint.isValid() ? tint.rgba() : 0);
+    QPixmap drawn;
+    if (QPixmapCache::find(key, &drawn))
+        return drawn;
+    const QSize natural = SvgIcon::naturalSize(asset);
+    const int width = natural.height() > 0 ? int(std::lround(double(height) * natural.width() / natural.height())) : height;
+    drawn = SvgIcon::pixmap(asset, QSize(width, height), 2.0);
+    if (tint.isValid() && !drawn.isNull()) {
+        QPainter painter(&drawn);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRect(QPoint(0, 0), drawn.size()), tint);
+    }
+    QPixmapCache::insert(key, drawn);
+    return drawn;
+}
+
+} // namespace
+
 QLabel *label(const QString &asset, int height, QWidget *parent, const QColor &tint) {
     auto *mark = new QLabel(parent);
     mark->setObjectName(QStringLiteral("brandMark"));
-    const QSize natural = SvgIcon::naturalSize(asset);
-    const int width = natural.height() > 0 ? int(std::lround(double(height) * natural.width() / natural.height())) : height;
-    const QSize size(width, height);
-    QPixmap picture = SvgIcon::pixmap(asset, size, 2.0);
-    if (tint.isValid() && !picture.isNull()) {
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRect(QPoint(0, 0), picture.size()), tint);
-    }
-    mark->setPixmap(picture);
-    mark->setFixedSize(size);
+    const QPixmap drawn = picture(asset, height, tint);
+    mark->setPixmap(drawn);
+    mark->setFixedSize(drawn.isNull() ? QSize(height, height) : (drawn.deviceIndependentSize().toSize()));
     mark->setAccessibleName(nameOf(asset));
     mark->setToolTip(nameOf(asset));
     return mark;
