@@ -42,6 +42,11 @@ function(tarnix_test name)
   target_link_libraries(${name} PRIVATE tarnix_test_support ${ARG_LIBS})
   tarnix_apply_warnings(${name})
   tarnix_use_pch(${name} tarnix_pch_tests)
+  # A test's classes are moc'ed into the test file itself, so the target's
+  # own moc file is nearly always empty: loading the precompiled header for
+  # it would cost more than the file.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -24,10 +24,6 @@ struct TransferError {
 
 TransferError serverError(QString detail) { return {{DownloadFailure::Kind::Server, std::move(detail)}}; }
 
-QString siteRoot(const QUrl &address) {
-    return address.scheme() + QStringLiteral("://") + address.host() + QLatin1Char('/');
-}
-
 // The same resource asked again: a gateway's "take this cookie and retry".
 bool sameResource(const QUrl &a, const QUrl &b) {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port() && a.path() == b.path() &&
@@ -229,7 +225,7 @@ QCoro::Task<std::unique_ptr<DownloadExchange>> DownloadTask::_openDownloadRespon
     const QUrl start(url);
     const QString chainReferer = [&] {
         const QString given = headerValue(headers, QStringLiteral("referer"));
-        return given.isEmpty() ? siteRoot(start) : given;
+        return given.isEmpty() ? DownloadUrlResolver::siteRoot(start) : given;
     }();
     const QString apiHost = co_await DownloadUrlResolver::apiHost();
     DownloadCookieJar jar;

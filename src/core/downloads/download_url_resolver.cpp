@@ -19,11 +19,11 @@ QCoro::Task<void> settle(DownloadExchange *exchange) {
         co_await qCoro(exchange, &DownloadExchange::headersArrived);
 }
 
-QString siteRoot(const QUrl &address) {
+} // namespace
+
+QString DownloadUrlResolver::siteRoot(const QUrl &address) {
     return address.scheme() + QStringLiteral("://") + address.host() + QLatin1Char('/');
 }
-
-} // namespace
 
 bool DownloadUrlResolver::isSignedGatewayLink(const QUrl &address) {
     if (!address.path().toLower().contains(QLatin1String("/links/")))

@@ -26,6 +26,8 @@ public:
     static bool isSignedGatewayLink(const QUrl &address);
     static bool isSignedGatewayUrl(const QString &text);
     static bool looksLikeRedirectDownloadUrl(const QString &text);
+    // "scheme://host/": the referer a gateway expects when none is given.
+    static QString siteRoot(const QUrl &address);
 
     // Whether the address's host is the host of the stored API address.
     static QCoro::Task<bool> _isAppApiHost(QUrl address);

@@ -17,6 +17,8 @@ public:
     static constexpr int kSuccessMs = 2500;
 
     static SnackBar *showError(QWidget *context, const QString &text);
+    // The general "server error, try again" text.
+    static QString serverErrorText() { return QStringLiteral("خطای سرور! مجدد امتحان نمایید"); }
     static SnackBar *showError(QWidget *context, std::exception_ptr error);
     // `action`, when given, is shown after the text and owned by the bar.
     static SnackBar *showSuccess(QWidget *context, const QString &message = QString(),

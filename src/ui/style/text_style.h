@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
+class QString;
 class QWidget;
 
 // A named look for text: the typeface (family, weight, pixel size) and colour.
@@ -14,3 +16,7 @@ struct TextStyle {
     // text, text and button text roles), leaving the rest of its palette.
     void applyTo(QWidget *widget) const;
 };
+
+// A label showing service or user text in `style`, as plain text: a title or
+// a name that happens to start with markup is never rendered as markup.
+QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent);

@@ -6,7 +6,7 @@
 
 namespace {
 
-ListPage<UsersArchiveListDataModel::Result, ListPageTotals> parsePage(const nlohmann::ordered_json &data) {
+ListPage<UsersArchiveListDataModel::Result, ListPageTotals> parseUsersArchivePage(const nlohmann::ordered_json &data) {
     const UsersArchiveListDataModel model = UsersArchiveListDataModel::fromJson(data);
     ListPage<UsersArchiveListDataModel::Result, ListPageTotals> page;
     page.items.assign(model.results.begin(), model.results.end());
@@ -41,7 +41,7 @@ ArchiveNotifier::ArchiveNotifier(ArchiveList::PageFetcher fetcher)
               fetcher ? fetcher
                       : apiPageFetcher<UsersArchiveListDataModel::Result, ListPageTotals>(
                             QString::fromLatin1(EndPoints::listArchive), QStringLiteral("Failed to load list archive"),
-                            &parsePage));
+                            &parseUsersArchivePage));
       }) {}
 
 QCoro::Task<void> ArchiveNotifier::nextPage(ArchiveList &list) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-ListPage<CollectionArchiveDataModel::Result, ListPageTotals> parsePage(const nlohmann::ordered_json &data) {
+ListPage<CollectionArchiveDataModel::Result, ListPageTotals> parseCollectionArchivePage(const nlohmann::ordered_json &data) {
     const CollectionArchiveDataModel model = CollectionArchiveDataModel::fromJson(data);
     ListPage<CollectionArchiveDataModel::Result, ListPageTotals> page;
     page.items.assign(model.results.begin(), model.results.end());
@@ -39,7 +39,7 @@ CollectionArchiveNotifier::CollectionArchiveNotifier(CollectionArchiveList::Page
               fetcher ? fetcher
                       : apiPageFetcher<CollectionArchiveDataModel::Result, ListPageTotals>(
                             QString::fromLatin1(EndPoints::collectionArchive),
-                            QStringLiteral("Failed to load collection archive"), &parsePage);
+                            QStringLiteral("Failed to load collection archive"), &parseCollectionArchivePage);
           auto withText = [base](QueryParams params) {
               return base(withSearch(std::move(params), collectionArchiveSearchProvider().value()));
           };

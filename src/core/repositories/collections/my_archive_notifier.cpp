@@ -10,9 +10,9 @@
 namespace {
 
 // After the other account lists of the container.
-constexpr int kAccountOrder = 70;
+constexpr int kMyListsAccountOrder = 70;
 
-ListPage<MyArchiveListDataModel::ListElement> parsePage(const nlohmann::ordered_json &data) {
+ListPage<MyArchiveListDataModel::ListElement> parseMyListPage(const nlohmann::ordered_json &data) {
     const MyArchiveListDataModel model = MyArchiveListDataModel::fromJson(data);
     ListPage<MyArchiveListDataModel::ListElement> page;
     page.items.assign(model.list.begin(), model.list.end());
@@ -21,7 +21,7 @@ ListPage<MyArchiveListDataModel::ListElement> parsePage(const nlohmann::ordered_
 
 MyArchiveList::PageFetcher serviceFetcher() {
     return apiPageFetcher<MyArchiveListDataModel::ListElement, std::monostate>(QString::fromLatin1(EndPoints::userList),
-                                                               QStringLiteral("Failed to load user list"), &parsePage);
+                                                               QStringLiteral("Failed to load user list"), &parseMyListPage);
 }
 
 } // namespace
@@ -56,7 +56,7 @@ MyArchiveNotifier::MyArchiveNotifier(MyArchiveList::PageFetcher fetcher, ListAct
 
 MyArchiveNotifier::MyArchiveNotifier(StateContainer &container) : MyArchiveNotifier({}, {}) {
     // Another user's lists must not outlive a sign-in or logout.
-    container.registerAccountState(kAccountOrder, [this] { invalidate(); });
+    container.registerAccountState(kMyListsAccountOrder, [this] { invalidate(); });
 }
 
 void MyArchiveNotifier::invalidate() {

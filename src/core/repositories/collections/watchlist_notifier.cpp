@@ -11,9 +11,9 @@
 namespace {
 
 // After the other account lists of the container.
-constexpr int kAccountOrder = 71;
+constexpr int kWatchlistAccountOrder = 71;
 
-ListPage<Result> parsePage(const nlohmann::ordered_json &data) {
+ListPage<Result> parseWatchlistPage(const nlohmann::ordered_json &data) {
     const UserMarksDataModel model = UserMarksDataModel::fromJson(data);
     ListPage<Result> page;
     page.items.assign(model.list.begin(), model.list.end());
@@ -54,13 +54,13 @@ WatchlistNotifier::WatchlistNotifier(WatchlistList::PageFetcher fetcher, ListAct
               listConfig(), paramsOf(key),
               fetcher ? fetcher
                       : apiPageFetcher<Result, std::monostate>(QString::fromLatin1(EndPoints::userMarks),
-                                               QStringLiteral("Failed to load watchlist"), &parsePage));
+                                               QStringLiteral("Failed to load watchlist"), &parseWatchlistPage));
       }),
       _poster(poster ? std::move(poster) : ListActions::servicePoster()) {}
 
 WatchlistNotifier::WatchlistNotifier(StateContainer &container) : WatchlistNotifier({}, {}) {
     // Another user's watchlist must not outlive a sign-in or logout.
-    container.registerAccountState(kAccountOrder, [this] { invalidateAll(); });
+    container.registerAccountState(kWatchlistAccountOrder, [this] { invalidateAll(); });
 }
 
 QCoro::Task<bool> WatchlistNotifier::deleteItem(WatchlistList &list, QString id) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-ListPage<PlansDataModel::Plan, PlansDataModel> parsePage(const nlohmann::ordered_json &data) {
+ListPage<PlansDataModel::Plan, PlansDataModel> parsePlansPage(const nlohmann::ordered_json &data) {
     PlansDataModel model = PlansDataModel::fromJson(data);
     ListPage<PlansDataModel::Plan, PlansDataModel> page;
     page.items.assign(model.list.begin(), model.list.end());
@@ -34,7 +34,7 @@ PlansNotifier::PlansNotifier(PlansList::PageFetcher fetcher)
               fetcher ? fetcher
                       : apiPageFetcher<PlansDataModel::Plan, PlansDataModel>(
                             QString::fromLatin1(EndPoints::subscriptionPlans), QStringLiteral("Failed to load plans"),
-                            &parsePage));
+                            &parsePlansPage));
       }) {}
 
 PlansNotifier &plansNotifierProvider() { return StateContainer::instance().obtain<PlansNotifier>(); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-ListPage<SubscriptionHistoryDataModel::Entry> parsePage(const nlohmann::ordered_json &data) {
+ListPage<SubscriptionHistoryDataModel::Entry> parseSubscriptionHistoryPage(const nlohmann::ordered_json &data) {
     const SubscriptionHistoryDataModel model = SubscriptionHistoryDataModel::fromJson(data);
     ListPage<SubscriptionHistoryDataModel::Entry> page;
     page.items.assign(model.list.begin(), model.list.end());
@@ -32,7 +32,7 @@ SubscriptionHistoryNotifier::SubscriptionHistoryNotifier(StateContainer &contain
               listConfig(), QueryParams{{QStringLiteral("action"), action}},
               apiPageFetcher<SubscriptionHistoryDataModel::Entry, std::monostate>(QString::fromLatin1(EndPoints::subscriptionHistory),
                                                                   QStringLiteral("Failed to load subscription history"),
-                                                                  &parsePage));
+                                                                  &parseSubscriptionHistoryPage));
       }) {
     container.registerAccountState(PlansAccountOrder::subscriptionHistory, [this] { invalidate(); });
 }

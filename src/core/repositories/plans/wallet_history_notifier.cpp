@@ -7,7 +7,7 @@
 
 namespace {
 
-ListPage<WalletHistoryDataModel::Entry> parsePage(const nlohmann::ordered_json &data) {
+ListPage<WalletHistoryDataModel::Entry> parseWalletHistoryPage(const nlohmann::ordered_json &data) {
     const WalletHistoryDataModel model = WalletHistoryDataModel::fromJson(data);
     ListPage<WalletHistoryDataModel::Entry> page;
     page.items.assign(model.list.begin(), model.list.end());
@@ -32,7 +32,7 @@ WalletHistoryNotifier::WalletHistoryNotifier(StateContainer &container)
               listConfig(), QueryParams{{QStringLiteral("action"), action}},
               apiPageFetcher<WalletHistoryDataModel::Entry, std::monostate>(QString::fromLatin1(EndPoints::walletHistory),
                                                                   QStringLiteral("Failed to load wallet history"),
-                                                                  &parsePage));
+                                                                  &parseWalletHistoryPage));
       }) {
     container.registerAccountState(PlansAccountOrder::walletHistory, [this] { invalidate(); });
 }

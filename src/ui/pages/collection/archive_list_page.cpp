@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGap = 16;
 
 ListCard::Entry cardEntry(const UsersArchiveListDataModel::Result &r) {
     return ListCard::Entry{r.id.value_or(QString()), r.title.value_or(QString()), r.count.value_or(0),
@@ -54,7 +53,7 @@ ArchiveListPage::ArchiveListPage(QWidget *parent) : QWidget(parent) {
     _failed = LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), _stack);
     _stack->addWidget(_failed);
     _grid = new CardGrid(
-        kGap, [](int width) { return StyleConstants::calculateItemsCount(width, false, true); }, _stack);
+        CardGrid::cardGap, [](int width) { return StyleConstants::calculateItemsCount(width, false, true); }, _stack);
     _grid->setObjectName(QStringLiteral("listGrid"));
     _stack->addWidget(_grid);
     connect(_grid, &CardGrid::endReached, this, &ArchiveListPage::_nextPage);

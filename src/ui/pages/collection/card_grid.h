@@ -20,6 +20,8 @@ class CardGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int endDistance = 100;
+    // The gap between the cards of the list and collection screens.
+    static constexpr int cardGap = 16;
     using Columns = std::function<int(int windowWidth)>;
     using Builder = std::function<QWidget *(int index, QWidget *parent)>;
 

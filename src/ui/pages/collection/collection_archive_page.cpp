@@ -16,10 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kGap = 16;
-} // namespace
-
 CollectionArchivePage::CollectionArchivePage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CollectionArchivePage"));
     auto *column = new QVBoxLayout(this);
@@ -50,7 +46,7 @@ CollectionArchivePage::CollectionArchivePage(QWidget *parent) : QWidget(parent) 
     _stack->addWidget(_loading);
     _empty = LoadingMixin::entryEmpty(QStringLiteral("چیزی پیدا نشد!"), _stack);
     _stack->addWidget(_empty);
-    _grid = new CardGrid(kGap, [](int width) { return StyleConstants::calculateItemsCount(width); }, _stack);
+    _grid = new CardGrid(CardGrid::cardGap, [](int width) { return StyleConstants::calculateItemsCount(width); }, _stack);
     _grid->setObjectName(QStringLiteral("collectionGrid"));
     _stack->addWidget(_grid);
     connect(_grid, &CardGrid::endReached, this, &CollectionArchivePage::_nextPage);

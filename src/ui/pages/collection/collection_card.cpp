@@ -35,11 +35,11 @@ CollectionCard::CollectionCard(CollectionArchiveDataModel::Result entry, QWidget
     _image->setCornerRadius(10);
     _image->setSource(image);
     column->addWidget(_image, 0, Qt::AlignHCenter);
-    _title = CollectionParts::plainLabel(QString(), StyleConstants::textTitle(), this);
+    _title = plainLabel(QString(), StyleConstants::textTitle(), this);
     _title->setObjectName(QStringLiteral("collectionTitle"));
     _title->setAlignment(Qt::AlignCenter);
     column->addWidget(_title);
-    _count = CollectionParts::plainLabel(countText(_entry), StyleConstants::textCaptionBold(), this);
+    _count = plainLabel(countText(_entry), StyleConstants::textCaptionBold(), this);
     _count->setObjectName(QStringLiteral("collectionCount"));
     _count->setAlignment(Qt::AlignCenter);
     _count->setStyleSheet(QStringLiteral("QLabel { color: white; border: 1px solid rgba(255, 255, 255, 150); "

@@ -23,14 +23,6 @@ CollectionParts::ListEditorOpener &editorOpener() {
 }
 } // namespace
 
-QLabel *CollectionParts::plainLabel(const QString &text, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    label->setText(text);
-    return label;
-}
-
 QLayout *CollectionParts::titleWithRule(const QString &title, QWidget *parent) {
     auto *column = new QVBoxLayout();
     column->setSpacing(6);

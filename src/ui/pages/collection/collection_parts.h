@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "ui/style/text_style.h"
+
 #include <functional>
 
 class QDialog;
@@ -12,13 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
-struct TextStyle;
 
 // Pieces the collections, lists and watchlist screens share.
 namespace CollectionParts {
 
-// A plain-text label (service and user text is never markup).
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent);
 // A screen title with the short pink rule under it.
 QLayout *titleWithRule(const QString &title, QWidget *parent);
 

@@ -24,13 +24,13 @@ EditMyArchiveListPage::EditMyArchiveListPage(QueryParams params, QWidget *parent
     column->setSpacing(10);
     auto *heading = new QHBoxLayout();
     heading->setSpacing(8);
-    heading->addWidget(CollectionParts::plainLabel(QStringLiteral("آیتم های لیست"), StyleConstants::textHeader(), this));
-    heading->addWidget(CollectionParts::plainLabel(QStringLiteral("( در این بخش میتوانید لیست های شخصی خود را بسازید )"),
+    heading->addWidget(plainLabel(QStringLiteral("آیتم های لیست"), StyleConstants::textHeader(), this));
+    heading->addWidget(plainLabel(QStringLiteral("( در این بخش میتوانید لیست های شخصی خود را بسازید )"),
                                                    StyleConstants::textCaptionSemiWhite(), this),
                        0, Qt::AlignBottom);
     heading->addStretch(1);
     column->addLayout(heading);
-    column->addWidget(CollectionParts::plainLabel(
+    column->addWidget(plainLabel(
         QStringLiteral("نام فیلم مورد نطر را در فیلد وارد کنید سپس دکمه جستجو را کلیک کنید."),
         StyleConstants::textSubTitle(), this));
 
@@ -83,7 +83,7 @@ EditMyArchiveListPage::EditMyArchiveListPage(QueryParams params, QWidget *parent
     panelColumn->setContentsMargins(16, 12, 16, 12);
     auto *panelTop = new QHBoxLayout();
     panelTop->addWidget(
-        CollectionParts::plainLabel(QStringLiteral("جست و جو و افزودن"), StyleConstants::textTitle(), _panel));
+        plainLabel(QStringLiteral("جست و جو و افزودن"), StyleConstants::textTitle(), _panel));
     panelTop->addStretch(1);
     auto *close = new QToolButton(_panel);
     close->setObjectName(QStringLiteral("closePanel"));

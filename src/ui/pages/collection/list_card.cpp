@@ -21,14 +21,14 @@ ListCard::ListCard(Entry entry, QWidget *parent) : QWidget(parent), _entry(std::
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
     column->addWidget(CollectionParts::imagesGrid(_entry.images, this), 0, Qt::AlignHCenter);
-    _title = CollectionParts::plainLabel(QString(), StyleConstants::textTitle(), this);
+    _title = plainLabel(QString(), StyleConstants::textTitle(), this);
     _title->setObjectName(QStringLiteral("listTitle"));
     column->addWidget(_title);
     auto line = [&](const QString &name, const QString &value, const char *objectName) {
         auto *row = new QHBoxLayout();
         row->setSpacing(6);
-        row->addWidget(CollectionParts::plainLabel(name, StyleConstants::textCaptionSemiWhite(), this));
-        QLabel *v = CollectionParts::plainLabel(value, StyleConstants::textCaptionBold(), this);
+        row->addWidget(plainLabel(name, StyleConstants::textCaptionSemiWhite(), this));
+        QLabel *v = plainLabel(value, StyleConstants::textCaptionBold(), this);
         v->setObjectName(QString::fromLatin1(objectName));
         alignToLineStart(v);
         row->addWidget(v, 1);

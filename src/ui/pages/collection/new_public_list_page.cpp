@@ -26,7 +26,7 @@ const QString kFieldStyle = QStringLiteral(
     "border-radius: 12px; padding: 8px 12px; }");
 
 QLabel *sectionLabel(const QString &text, QWidget *parent) {
-    return CollectionParts::plainLabel(text, StyleConstants::textSubTitleBold(), parent);
+    return plainLabel(text, StyleConstants::textSubTitleBold(), parent);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ NewPublicListPage::NewPublicListPage(Values values, QWidget *parent) : QWidget(p
     column->setSpacing(12);
 
     auto *top = new QHBoxLayout();
-    QLabel *heading = CollectionParts::plainLabel(this->heading(), StyleConstants::textSemiHeader(), this);
+    QLabel *heading = plainLabel(this->heading(), StyleConstants::textSemiHeader(), this);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     top->addWidget(heading);
     top->addStretch(1);
@@ -70,7 +70,7 @@ NewPublicListPage::NewPublicListPage(Values values, QWidget *parent) : QWidget(p
     auto *privacyText = new QVBoxLayout();
     privacyText->setSpacing(2);
     privacyText->addWidget(sectionLabel(QStringLiteral("لیست خصوصی"), this));
-    privacyText->addWidget(CollectionParts::plainLabel(
+    privacyText->addWidget(plainLabel(
         QStringLiteral("( درصورت فعال سازی لیست برای کاربران نمایش داده نمیشود )"),
         StyleConstants::textCaptionSemiWhite(), this));
     privacy->addLayout(privacyText);

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGap = 16;
 
 ListCard::Entry cardEntry(const MyArchiveListDataModel::ListElement &e) {
     return ListCard::Entry{e.id.value_or(QString()), e.title.value_or(QString()), e.count.value_or(0),
@@ -58,7 +57,7 @@ PublicCollectionListPage::PublicCollectionListPage(QWidget *parent) : QWidget(pa
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
     _stack->addWidget(_failed);
-    _grid = new CardGrid(kGap, [](int width) { return StyleConstants::calculateItemsCount(width); }, _stack);
+    _grid = new CardGrid(CardGrid::cardGap, [](int width) { return StyleConstants::calculateItemsCount(width); }, _stack);
     _grid->setObjectName(QStringLiteral("myListGrid"));
     _stack->addWidget(_grid);
 

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int kPaddingH = 10;
-constexpr int kHeight = 24;
+constexpr int kTagHeight = 24;
 } // namespace
 
 DownloadTag::DownloadTag(DownloadPickerRules::Leading leading, QWidget *parent)
@@ -18,7 +18,7 @@ DownloadTag::DownloadTag(DownloadPickerRules::Leading leading, QWidget *parent)
 }
 
 QSize DownloadTag::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kPaddingH, kHeight};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kPaddingH, kTagHeight};
 }
 
 void DownloadTag::paintEvent(QPaintEvent *) {

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kHeight = 44;
+constexpr int kButtonHeight = 44;
 constexpr int kIcon = 22;
 constexpr int kPadding = 18;
 constexpr int kGap = 8;
@@ -23,7 +23,7 @@ PlansButton::PlansButton(QWidget *parent) : QAbstractButton(parent) {
 }
 
 QSize PlansButton::sizeHint() const {
-    return {2 * kPadding + kIcon + kGap + fontMetrics().horizontalAdvance(text()), kHeight};
+    return {2 * kPadding + kIcon + kGap + fontMetrics().horizontalAdvance(text()), kButtonHeight};
 }
 
 void PlansButton::paintEvent(QPaintEvent *) {

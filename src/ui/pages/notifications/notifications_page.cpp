@@ -262,5 +262,5 @@ QCoro::Task<void> NotificationsPage::markRead(QString id) {
         co_return; // the view follows the fresh list
     }
     if (self)
-        SnackMixin::showError(this, QStringLiteral("خطای سرور! مجدد امتحان نمایید"));
+        SnackMixin::showError(this, SnackMixin::serverErrorText());
 }

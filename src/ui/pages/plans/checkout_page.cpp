@@ -24,13 +24,6 @@
 
 namespace {
 
-QLabel *text(const QString &value, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
-}
-
 QColor walletGreen() { return QColor::fromRgba(0xFF34C36D); }
 
 } // namespace
@@ -42,7 +35,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(32, 24, 32, 16);
     outer->setSpacing(12);
-    auto *title = text(QStringLiteral("صورت حساب"), StyleConstants::textHeader(), this);
+    auto *title = plainLabel(QStringLiteral("صورت حساب"), StyleConstants::textHeader(), this);
     title->setObjectName(QStringLiteral("screenTitle"));
     outer->addWidget(title, 0, Qt::AlignLeading);
     QScrollArea *scroll = makeSlimScrollArea(this);
@@ -53,7 +46,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     column->setSpacing(16);
     scroll->setWidget(content);
 
-    _banner = text(vipPageMessageAfterSelectPlan, StyleConstants::textSubTitle(), content);
+    _banner = plainLabel(vipPageMessageAfterSelectPlan, StyleConstants::textSubTitle(), content);
     _banner->setObjectName(QStringLiteral("checkoutBanner"));
     _banner->setWordWrap(true);
     _banner->setAttribute(Qt::WA_StyledBackground);
@@ -77,7 +70,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     icon->setFixedSize(44, 44);
     icon->setPixmap(PlanCard::icon(_state.plan(), 44, devicePixelRatioF()));
     head->addWidget(icon);
-    head->addWidget(text(_state.plan().title.value_or(QString()), StyleConstants::textTitle(), invoice), 1);
+    head->addWidget(plainLabel(_state.plan().title.value_or(QString()), StyleConstants::textTitle(), invoice), 1);
     _price = new TomanAmount(_state.priceText(), StyleConstants::textSemiHeader(), invoice);
     _price->setObjectName(QStringLiteral("invoicePrice"));
     head->addWidget(_price);
@@ -87,7 +80,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     rule->setAttribute(Qt::WA_StyledBackground);
     rule->setStyleSheet(QStringLiteral("background: #303032;"));
     box->addWidget(rule);
-    box->addWidget(text(QStringLiteral("جزئیات پرداخت"), StyleConstants::textSubTitleBold(), invoice), 0,
+    box->addWidget(plainLabel(QStringLiteral("جزئیات پرداخت"), StyleConstants::textSubTitleBold(), invoice), 0,
                    Qt::AlignLeading);
 
     auto *codeRow = new QHBoxLayout();
@@ -111,7 +104,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
         rowWidget->setObjectName(name);
         auto *row = new QHBoxLayout(rowWidget);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(text(caption, StyleConstants::textSubTitle(), rowWidget));
+        row->addWidget(plainLabel(caption, StyleConstants::textSubTitle(), rowWidget));
         row->addStretch(1);
         amount = new TomanAmount(QString(), StyleConstants::textTitle(), rowWidget);
         row->addWidget(amount);
@@ -129,7 +122,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     auto *chooser = new QVBoxLayout(_gatewayChooser);
     chooser->setContentsMargins(0, 0, 0, 0);
     chooser->setSpacing(8);
-    chooser->addWidget(text(QStringLiteral("انتخاب درگاه"), StyleConstants::textSubTitleBold(), _gatewayChooser), 0,
+    chooser->addWidget(plainLabel(QStringLiteral("انتخاب درگاه"), StyleConstants::textSubTitleBold(), _gatewayChooser), 0,
                        Qt::AlignLeading);
     _gatewayBox = new QPushButton(_state.selectedGatewayName(), _gatewayChooser);
     _gatewayBox->setObjectName(QStringLiteral("gatewayBox"));

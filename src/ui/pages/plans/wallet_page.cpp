@@ -27,13 +27,6 @@
 
 namespace {
 
-QLabel *text(const QString &value, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
-}
-
 void dropFocusWithin(QWidget *page) {
     if (QWidget *focused = QApplication::focusWidget(); focused && page->isAncestorOf(focused))
         focused->clearFocus();
@@ -60,10 +53,10 @@ WalletPage::WalletPage(QString wallet, QWidget *parent) : QWidget(parent), _wall
     outer->setSpacing(16);
     auto *head = new QHBoxLayout();
     head->setSpacing(16);
-    auto *title = text(QStringLiteral("کیف پول"), StyleConstants::textHeader(), this);
+    auto *title = plainLabel(QStringLiteral("کیف پول"), StyleConstants::textHeader(), this);
     title->setObjectName(QStringLiteral("screenTitle"));
     head->addWidget(title);
-    _balance = text(balanceText(_wallet), StyleConstants::textSubTitleBold(), this);
+    _balance = plainLabel(balanceText(_wallet), StyleConstants::textSubTitleBold(), this);
     _balance->setObjectName(QStringLiteral("balanceChip"));
     _balance->setAttribute(Qt::WA_StyledBackground);
     _balance->setStyleSheet(
@@ -83,7 +76,7 @@ WalletPage::WalletPage(QString wallet, QWidget *parent) : QWidget(parent), _wall
     auto *column = new QVBoxLayout(_methodsArea);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(16);
-    column->addWidget(text(QStringLiteral("انتخاب روش پرداخت"), StyleConstants::textSubTitleBold(), _methodsArea), 0,
+    column->addWidget(plainLabel(QStringLiteral("انتخاب روش پرداخت"), StyleConstants::textSubTitleBold(), _methodsArea), 0,
                       Qt::AlignLeading);
     _methods = new QComboBox(_methodsArea);
     _methods->setObjectName(QStringLiteral("methodBox"));
@@ -181,8 +174,8 @@ QWidget *WalletPage::_copyRow(QWidget *parent, const QString &caption, const QSt
     auto *row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(text(caption, StyleConstants::textSubTitleBold(), rowWidget));
-    valueLabel = text(value, StyleConstants::textSubTitle(), rowWidget);
+    row->addWidget(plainLabel(caption, StyleConstants::textSubTitleBold(), rowWidget));
+    valueLabel = plainLabel(value, StyleConstants::textSubTitle(), rowWidget);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(valueLabel);
     auto *button = new QToolButton(rowWidget);
@@ -251,7 +244,7 @@ void WalletPage::_showMethod() {
         _createAddress->setObjectName(QStringLiteral("createAddress"));
         column->addWidget(_createAddress, 0, Qt::AlignLeading);
     } else {
-        column->addWidget(text(QStringLiteral("مبلغ مورد نظر خود را به آدرس زیر ارسال کنید:"),
+        column->addWidget(plainLabel(QStringLiteral("مبلغ مورد نظر خود را به آدرس زیر ارسال کنید:"),
                                StyleConstants::textSubTitle(), _detail),
                           0, Qt::AlignLeading);
         auto *pair = new QHBoxLayout();

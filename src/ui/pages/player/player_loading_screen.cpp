@@ -49,7 +49,7 @@ private:
     QVariantAnimation *_ripple;
 };
 
-QPushButton *textButton(const QString &text, bool filled, QWidget *parent) {
+QPushButton *screenButton(const QString &text, bool filled, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(StyleConstants::textSubTitleBold().font);
@@ -136,9 +136,9 @@ PlayerLoadingScreen::PlayerLoadingScreen(QWidget *parent)
     failureColumn->addSpacing(20);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    _retry = textButton(QStringLiteral("تلاش مجدد"), true, _failure);
+    _retry = screenButton(QStringLiteral("تلاش مجدد"), true, _failure);
     _retry->setObjectName(QStringLiteral("playerRetry"));
-    _failureBack = textButton(QStringLiteral("بازگشت"), false, _failure);
+    _failureBack = screenButton(QStringLiteral("بازگشت"), false, _failure);
     buttons->addWidget(_retry);
     buttons->addSpacing(12);
     buttons->addWidget(_failureBack);

@@ -39,9 +39,9 @@ CommentCard::CommentCard(UserCommentEntry entry, QWidget *parent) : QWidget(pare
     column->setSpacing(8);
 
     auto *top = new QHBoxLayout();
-    auto *author = ProfileWidgets::plainLabel(_entry.author, StyleConstants::textSubTitleBold(), this);
+    auto *author = plainLabel(_entry.author, StyleConstants::textSubTitleBold(), this);
     author->setObjectName(QStringLiteral("commentAuthor"));
-    auto *time = ProfileWidgets::plainLabel(_entry.time, StyleConstants::textCaptionSemiWhite(), this);
+    auto *time = plainLabel(_entry.time, StyleConstants::textCaptionSemiWhite(), this);
     time->setObjectName(QStringLiteral("commentTime"));
     top->addWidget(author);
     top->addSpacing(12);
@@ -65,7 +65,7 @@ CommentCard::CommentCard(UserCommentEntry entry, QWidget *parent) : QWidget(pare
     bottom->setSpacing(6);
     bottom->addWidget(ProfileWidgets::iconLabel(QStringLiteral("assets/images/eye.svg"), 18, StyleConstants::pink(),
                                                 _titleRow));
-    auto *title = ProfileWidgets::plainLabel(_entry.postTitle, StyleConstants::textSubTitleBold(), _titleRow);
+    auto *title = plainLabel(_entry.postTitle, StyleConstants::textSubTitleBold(), _titleRow);
     title->setObjectName(QStringLiteral("commentPostTitle"));
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, StyleConstants::pink());

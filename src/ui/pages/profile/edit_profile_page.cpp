@@ -25,7 +25,6 @@
 
 namespace {
 const QString kDone = QStringLiteral("با موفقیت انجام شد");
-const QString kFailed = QStringLiteral("خطای سرور! مجدد امتحان نمایید");
 
 QWidget *panel(const QString &title, QWidget *parent, QVBoxLayout **body) {
     auto *box = new QWidget(parent);
@@ -35,7 +34,7 @@ QWidget *panel(const QString &title, QWidget *parent, QVBoxLayout **body) {
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 16, 0, 16);
     column->setSpacing(8);
-    auto *heading = ProfileWidgets::plainLabel(title, StyleConstants::textTitle(), box);
+    auto *heading = plainLabel(title, StyleConstants::textTitle(), box);
     heading->setContentsMargins(24, 0, 24, 0);
     column->addWidget(heading);
     QScrollArea *scroll = makeSlimScrollArea(box);
@@ -49,7 +48,7 @@ QWidget *panel(const QString &title, QWidget *parent, QVBoxLayout **body) {
 }
 
 QLabel *rowLabel(const QString &text, QWidget *parent) {
-    return ProfileWidgets::plainLabel(text, StyleConstants::textSubTitle(), parent);
+    return plainLabel(text, StyleConstants::textSubTitle(), parent);
 }
 } // namespace
 
@@ -68,7 +67,7 @@ EditProfilePage::EditProfilePage(QWidget *parent) : QWidget(parent) {
     back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(back, &QToolButton::clicked, this, [] { screensProvider().removeScreen(); });
     bar->addWidget(back);
-    auto *title = ProfileWidgets::plainLabel(QStringLiteral("ویرایش اطلاعات"), StyleConstants::textSemiHeader(), this);
+    auto *title = plainLabel(QStringLiteral("ویرایش اطلاعات"), StyleConstants::textSemiHeader(), this);
     bar->addWidget(title);
     bar->addStretch(1);
     column->addLayout(bar);
@@ -114,7 +113,7 @@ QWidget *EditProfilePage::_buildEditPanel(QWidget *parent) {
     QVBoxLayout *body = nullptr;
     QWidget *box = panel(QStringLiteral("   ویرایش اطلاعات  "), parent, &body);
     QWidget *inner = body->parentWidget();
-    _badge = ProfileWidgets::plainLabel(QStringLiteral("TX"), StyleConstants::textSemiHeader(), inner);
+    _badge = plainLabel(QStringLiteral("TX"), StyleConstants::textSemiHeader(), inner);
     _badge->setObjectName(QStringLiteral("userBadge"));
     _badge->setFixedSize(72, 72);
     _badge->setAlignment(Qt::AlignCenter);
@@ -306,7 +305,7 @@ QCoro::Task<void> EditProfilePage::editProfile() {
         if (window)
             SnackMixin::showSuccess(window, kDone);
     } else if (outcome.kind == ActionOutcome::Kind::Refused && window) {
-        SnackMixin::showError(window, kFailed);
+        SnackMixin::showError(window, SnackMixin::serverErrorText());
     }
     if (!self)
         co_return;
@@ -333,7 +332,7 @@ QCoro::Task<void> EditProfilePage::editPassword() {
         _repeatPassword->setText(QString());
         SnackMixin::showSuccess(window, kDone);
     } else if (outcome.kind == ActionOutcome::Kind::Refused) {
-        SnackMixin::showError(window, outcome.message.isEmpty() ? kFailed : outcome.message);
+        SnackMixin::showError(window, outcome.message.isEmpty() ? SnackMixin::serverErrorText() : outcome.message);
     }
 }
 

@@ -17,11 +17,11 @@ EditProfileTextField::EditProfileTextField(TarnTextController *controller, const
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
     if (!label.isEmpty()) {
-        auto *title = ProfileWidgets::plainLabel(label, StyleConstants::textSubTitle(), this);
+        auto *title = plainLabel(label, StyleConstants::textSubTitle(), this);
         title->setObjectName(QStringLiteral("fieldLabel"));
         top->addWidget(title);
     }
-    _badge = ProfileWidgets::plainLabel(QString(), StyleConstants::textCaptionBold(), this);
+    _badge = plainLabel(QString(), StyleConstants::textCaptionBold(), this);
     _badge->setObjectName(QStringLiteral("fieldBadge"));
     _badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: #4CAF50; border-radius: 8px; "
                                          "padding: 1px 8px; }"));

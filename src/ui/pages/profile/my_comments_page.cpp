@@ -19,7 +19,7 @@ MyCommentsPage::MyCommentsPage(QWidget *parent) : QWidget(parent) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(32, 24, 32, 16);
     column->setSpacing(16);
-    column->addWidget(ProfileWidgets::plainLabel(QStringLiteral("دیدگاه ها"), StyleConstants::textSemiHeader(), this));
+    column->addWidget(plainLabel(QStringLiteral("دیدگاه ها"), StyleConstants::textSemiHeader(), this));
     _scroll = makeSlimScrollArea(this);
     auto *content = new QWidget(_scroll);
     _rows = new QVBoxLayout(content);

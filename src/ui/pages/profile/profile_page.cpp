@@ -25,7 +25,6 @@
 
 namespace {
 const QString kPink = QStringLiteral("#FF437E");
-const QString kFailed = QStringLiteral("خطای سرور! مجدد امتحان نمایید");
 } // namespace
 
 QString ProfilePage::tabLabel(int index) {
@@ -74,7 +73,7 @@ ProfilePage::ProfilePage(QString userId, QWidget *parent)
     header->addWidget(avatarBox, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(10);
-    _name = ProfileWidgets::plainLabel(QString(), StyleConstants::textHeader(), content);
+    _name = plainLabel(QString(), StyleConstants::textHeader(), content);
     _name->setObjectName(QStringLiteral("profileName"));
     texts->addWidget(_name);
     _details = new QGridLayout();
@@ -164,7 +163,7 @@ ProfilePage::ProfilePage(QString userId, QWidget *parent)
     noticeColumn->addWidget(ProfileWidgets::iconLabel(QStringLiteral("assets/images/password.svg"), 64,
                                                       StyleConstants::whiteSemi(), _privateBox),
                             0, Qt::AlignHCenter);
-    _noticeText = ProfileWidgets::plainLabel(QString(), StyleConstants::textTitle(), _privateBox);
+    _noticeText = plainLabel(QString(), StyleConstants::textTitle(), _privateBox);
     _noticeText->setObjectName(QStringLiteral("privateNoticeText"));
     _noticeText->setAlignment(Qt::AlignCenter);
     _noticeText->setWordWrap(true);
@@ -192,7 +191,7 @@ ProfilePage::ProfilePage(QString userId, QWidget *parent)
     connect(_tabs, &ProfileTabs::loadFailed, this, [this] {
         _pausedAfterFailure = true;
         _syncBody();
-        SnackMixin::showError(this, kFailed);
+        SnackMixin::showError(this, SnackMixin::serverErrorText());
     });
 
     _query = &userProfileProvider().get(_key);
@@ -257,8 +256,8 @@ void ProfilePage::_showHeader(const UserProfileDataModel &profile) {
         pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(6);
         if (!label.isEmpty())
-            pair->addWidget(ProfileWidgets::plainLabel(label + QStringLiteral(":"), StyleConstants::textSubTitleSemiWhite(), line));
-        auto *shown = ProfileWidgets::plainLabel(value, StyleConstants::textSubTitleBold(), line);
+            pair->addWidget(plainLabel(label + QStringLiteral(":"), StyleConstants::textSubTitleSemiWhite(), line));
+        auto *shown = plainLabel(value, StyleConstants::textSubTitleBold(), line);
         alignToLineStart(shown);
         pair->addWidget(shown);
         pair->addStretch(1);
@@ -273,7 +272,7 @@ void ProfilePage::_showHeader(const UserProfileDataModel &profile) {
                 tagRow->addWidget(ProfileWidgets::iconLabel(QStringLiteral("assets/images/") + tag->icon +
                                                                 QStringLiteral(".svg"),
                                                             18, StyleConstants::pink(), tagLine));
-            tagRow->addWidget(ProfileWidgets::plainLabel(tag->text, StyleConstants::textSubTitle(), tagLine));
+            tagRow->addWidget(plainLabel(tag->text, StyleConstants::textSubTitle(), tagLine));
             tagRow->addStretch(1);
             _details->addWidget(tagLine, row, 1);
             tagText = tag->text;

@@ -11,14 +11,6 @@
 
 namespace ProfileWidgets {
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 QPixmap tintedIcon(const QString &assetName, const QSize &size, const QColor &color, qreal ratio) {
     QPixmap pixmap = SvgIcon::pixmap(assetName, size, ratio);
     if (pixmap.isNull())

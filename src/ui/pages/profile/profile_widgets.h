@@ -4,15 +4,14 @@
 #include <QPixmap>
 #include <QString>
 
+#include "ui/style/text_style.h"
+
 class QLabel;
 class QPushButton;
 class QWidget;
-struct TextStyle;
 
 // Small helpers the account screens share.
 namespace ProfileWidgets {
-// A label showing service or user text as plain text.
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent);
 // An asset ("assets/images/<name>.svg") drawn in one colour.
 QPixmap tintedIcon(const QString &assetName, const QSize &size, const QColor &color, qreal ratio = 2.0);
 // A label holding a tinted icon.

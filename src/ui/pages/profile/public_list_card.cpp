@@ -30,15 +30,15 @@ PublicListCard::PublicListCard(PublicListEntry entry, QWidget *parent) : QWidget
     auto *column = new QVBoxLayout(_text);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *title = ProfileWidgets::plainLabel(_entry.title, StyleConstants::textTitle(), _text);
+    auto *title = plainLabel(_entry.title, StyleConstants::textTitle(), _text);
     title->setObjectName(QStringLiteral("listTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
     auto line = [&](const QString &name, const QString &value, const QString &objectName) {
         auto *row = new QHBoxLayout();
         row->setSpacing(6);
-        row->addWidget(ProfileWidgets::plainLabel(name, StyleConstants::textCaptionSemiWhite(), _text));
-        auto *shown = ProfileWidgets::plainLabel(value, StyleConstants::textCaptionBold(), _text);
+        row->addWidget(plainLabel(name, StyleConstants::textCaptionSemiWhite(), _text));
+        auto *shown = plainLabel(value, StyleConstants::textCaptionBold(), _text);
         shown->setObjectName(objectName);
         row->addWidget(shown);
         row->addStretch(1);

@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFailed = QStringLiteral("خطای سرور! مجدد امتحان نمایید");
 const QString kDone = QStringLiteral("با موفقیت انجام شد");
 
 QWidget *labelled(const QString &text, QWidget *content, QWidget *parent) {
@@ -30,7 +29,7 @@ QWidget *labelled(const QString &text, QWidget *content, QWidget *parent) {
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(ProfileWidgets::plainLabel(text, StyleConstants::textSubTitle(), box));
+    column->addWidget(plainLabel(text, StyleConstants::textSubTitle(), box));
     content->setParent(box);
     column->addWidget(content);
     column->addStretch(1);
@@ -45,8 +44,8 @@ RequestsPage::RequestsPage(QWidget *parent) : QWidget(parent), _key(makeParamsKe
     outer->setSpacing(16);
     auto *bar = new QHBoxLayout();
     bar->setSpacing(10);
-    bar->addWidget(ProfileWidgets::plainLabel(QStringLiteral("درخواست ها"), StyleConstants::textSemiHeader(), this));
-    bar->addWidget(ProfileWidgets::plainLabel(QStringLiteral("(فیلم و سریال مورد علاقه خود را درخواست کنید)"),
+    bar->addWidget(plainLabel(QStringLiteral("درخواست ها"), StyleConstants::textSemiHeader(), this));
+    bar->addWidget(plainLabel(QStringLiteral("(فیلم و سریال مورد علاقه خود را درخواست کنید)"),
                                               StyleConstants::textSubTitleSemiWhite(), this));
     bar->addStretch(1);
     outer->addLayout(bar);
@@ -61,7 +60,7 @@ RequestsPage::RequestsPage(QWidget *parent) : QWidget(parent), _key(makeParamsKe
     _formStack = new QStackedWidget(content);
     _waiting = new QWidget(_formStack);
     _formStack->addWidget(_waiting);
-    _formMessage = ProfileWidgets::plainLabel(QString(), StyleConstants::textTitle(), _formStack);
+    _formMessage = plainLabel(QString(), StyleConstants::textTitle(), _formStack);
     _formMessage->setObjectName(QStringLiteral("formMessage"));
     _formMessage->setAlignment(Qt::AlignCenter);
     _formMessage->setWordWrap(true);
@@ -106,7 +105,7 @@ RequestsPage::RequestsPage(QWidget *parent) : QWidget(parent), _key(makeParamsKe
     auto *heading = new QHBoxLayout();
     heading->setSpacing(8);
     heading->addWidget(ProfileWidgets::iconLabel(QStringLiteral("assets/images/plus.svg"), 22, StyleConstants::pink(), content));
-    heading->addWidget(ProfileWidgets::plainLabel(QStringLiteral("درخواست های قبلی"), StyleConstants::textTitle(), content));
+    heading->addWidget(plainLabel(QStringLiteral("درخواست های قبلی"), StyleConstants::textTitle(), content));
     heading->addStretch(1);
     column->addLayout(heading);
     _tableStack = new QStackedWidget(content);
@@ -125,7 +124,7 @@ RequestsPage::RequestsPage(QWidget *parent) : QWidget(parent), _key(makeParamsKe
     _grid->setVerticalSpacing(14);
     const QStringList headers{QStringLiteral("نام فیلم یا سریال"), QStringLiteral("وضعیت"), QStringLiteral("جزئیات")};
     for (int c = 0; c < headers.size(); ++c)
-        _grid->addWidget(ProfileWidgets::plainLabel(headers[c], StyleConstants::textSubTitleSemiWhite(), _tableBox), 0, c);
+        _grid->addWidget(plainLabel(headers[c], StyleConstants::textSubTitleSemiWhite(), _tableBox), 0, c);
     _grid->setColumnStretch(0, 3);
     _grid->setColumnStretch(1, 2);
     _grid->setColumnStretch(2, 3);
@@ -175,7 +174,7 @@ QCoro::Task<void> RequestsPage::_checkFormAvailability() {
         _form = Form::Open;
         _formStack->setCurrentWidget(_formRow);
     } else {
-        _form = permission.formError == kFailed ? Form::NoAnswer : Form::Refused;
+        _form = permission.formError == SnackMixin::serverErrorText() ? Form::NoAnswer : Form::Refused;
         _formMessage->setText(permission.formError);
         _formStack->setCurrentWidget(_formMessage);
     }
@@ -216,7 +215,7 @@ void RequestsPage::_syncTable() {
     for (int i = 0; i < int(items.size()); ++i) {
         const RequestEntry &entry = items[size_t(i)];
         const int r = i + 1;
-        auto *title = ProfileWidgets::plainLabel(entry.title.value_or(QString()), StyleConstants::textSubTitleBold(), _tableBox);
+        auto *title = plainLabel(entry.title.value_or(QString()), StyleConstants::textSubTitleBold(), _tableBox);
         title->setObjectName(QStringLiteral("requestRowTitle"));
         title->setWordWrap(true);
         alignToLineStart(title); // an English title starts under its heading too
@@ -245,7 +244,7 @@ void RequestsPage::_syncTable() {
             detailWidget = link;
         } else {
             details = entry.message.value_or(QString());
-            auto *note = ProfileWidgets::plainLabel(details, StyleConstants::textSubTitle(), _tableBox);
+            auto *note = plainLabel(details, StyleConstants::textSubTitle(), _tableBox);
             note->setWordWrap(true);
             detailWidget = note;
         }
@@ -299,6 +298,6 @@ QCoro::Task<void> RequestsPage::submitRequest() {
         _checkFormAvailability();
         SnackMixin::showSuccess(window, kDone);
     } else if (outcome.kind == ActionOutcome::Kind::Refused) {
-        SnackMixin::showError(window, outcome.message.isEmpty() ? kFailed : outcome.message);
+        SnackMixin::showError(window, outcome.message.isEmpty() ? SnackMixin::serverErrorText() : outcome.message);
     }
 }

@@ -61,20 +61,13 @@ QPushButton *textButton(const QString &text, QWidget *parent, bool pink = true) 
     return b;
 }
 
-QString pillStyle(bool pink) {
+QString filterPillStyle(bool pink) {
     return QStringLiteral(
                "QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
                "padding: 6px 14px; }")
         .arg(pink ? QStringLiteral("white") : StyleConstants::whiteSemi().name(QColor::HexArgb),
              pink ? StyleConstants::pink().name() : QStringLiteral("#161D27"),
              pink ? StyleConstants::pink().name() : QStringLiteral("#303032"));
-}
-
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
 }
 
 
@@ -213,7 +206,7 @@ QWidget *SearchPage::_buildText() {
     _allResults->setCursor(Qt::PointingHandCursor);
     _allResults->setFont(StyleConstants::textSubTitleBold().font);
     _allResults->setMinimumHeight(42);
-    _allResults->setStyleSheet(pillStyle(true));
+    _allResults->setStyleSheet(filterPillStyle(true));
     connect(_allResults, &QPushButton::clicked, this, &SearchPage::showAllResults);
     resultsColumn->addWidget(_allResults);
     _views->addWidget(_results);
@@ -323,7 +316,7 @@ QWidget *SearchPage::_buildFilters() {
     _suggest->setCursor(Qt::PointingHandCursor);
     _suggest->setFont(StyleConstants::textSubTitleBold().font);
     _suggest->setMinimumHeight(42);
-    _suggest->setStyleSheet(pillStyle(true));
+    _suggest->setStyleSheet(filterPillStyle(true));
     connect(_suggest, &QPushButton::clicked, this, &SearchPage::suggest);
     col->addWidget(_suggest);
     return page;
@@ -416,9 +409,9 @@ void SearchPage::_sync() {
         _modes->setCurrentIndex(1);
         const QString type = _state->selectedType();
         for (auto it = _typeButtons.cbegin(); it != _typeButtons.cend(); ++it)
-            it.value()->setStyleSheet(pillStyle(it.key() == type));
+            it.value()->setStyleSheet(filterPillStyle(it.key() == type));
         for (auto it = _categoryButtons.cbegin(); it != _categoryButtons.cend(); ++it)
-            it.value()->setStyleSheet(pillStyle(_state->params().contains(it.key())));
+            it.value()->setStyleSheet(filterPillStyle(_state->params().contains(it.key())));
         for (auto it = _switches.cbegin(); it != _switches.cend(); ++it) {
             const bool on = _state->switchOn(it.key());
             if (it.value()->isOn() != on) {

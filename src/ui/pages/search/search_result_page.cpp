@@ -27,19 +27,12 @@ constexpr int tileWidth = 170; // the results tile's fixed width
 const QString kGenre = QStringLiteral("genre");
 const QString kDay = QStringLiteral("day");
 
-QString pillStyle(bool pink) {
+QString switchPillStyle(bool pink) {
     return QStringLiteral(
                "QPushButton { color: white; background: %1; border: 1px solid %2; border-radius: 12px; "
                "padding: 6px 14px; }")
         .arg(pink ? StyleConstants::pink().name() : QStringLiteral("#161D27"),
              pink ? StyleConstants::pink().name() : QStringLiteral("#303032"));
-}
-
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
 }
 
 } // namespace
@@ -185,11 +178,11 @@ void SearchResultPage::_syncButtons() {
     const char *sorts[] = {"sortAll", "sortMovie", "sortSeries"};
     for (int i = 0; i < 3; ++i) {
         if (QPushButton *b = _buttons.value(QString::fromLatin1(sorts[i])))
-            b->setStyleSheet(pillStyle(sort == i));
+            b->setStyleSheet(switchPillStyle(sort == i));
     }
     for (const char *name : {"type2", "sort", "genre", "imdb", "day"}) {
         if (QPushButton *b = _buttons.value(QString::fromLatin1(name)))
-            b->setStyleSheet(pillStyle(false));
+            b->setStyleSheet(switchPillStyle(false));
     }
     if (QPushButton *day = _buttons.value(kDay))
         day->setText(QStringLiteral("روز پخش") + QStringLiteral(": ") + dayName(_key->value(kDay)));

@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kNameLines = 2;
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 } // namespace
 
 SeenEntryTile::SeenEntryTile(const ListElement &entry, QWidget *parent)

@@ -804,7 +804,7 @@ QCoro::Task<void> SinglePage::toggleBookmark() {
     if (!self || !_record)
         co_return;
     if (result.kind == SingleActions::MarkResult::Kind::Refused) {
-        SnackMixin::showError(this, QStringLiteral("خطای سرور! مجدد امتحان نمایید"));
+        SnackMixin::showError(this, SnackMixin::serverErrorText());
         co_return;
     }
     if (result.kind != SingleActions::MarkResult::Kind::Done)

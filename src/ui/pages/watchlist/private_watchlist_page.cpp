@@ -56,7 +56,7 @@ PrivateWatchlistPage::PrivateWatchlistPage(QWidget *parent) : QWidget(parent) {
 
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
-    row->addWidget(CollectionParts::plainLabel(QStringLiteral("نمایش:"), StyleConstants::textSubTitleBold(), this));
+    row->addWidget(plainLabel(QStringLiteral("نمایش:"), StyleConstants::textSubTitleBold(), this));
     const QStringList names = {QStringLiteral("  همه  "), QStringLiteral("  فیلمها  "), QStringLiteral("سریالها")};
     const QStringList values = {QString(), QStringLiteral("movie"), QStringLiteral("series")};
     for (int i = 0; i < names.size(); ++i) {
