@@ -187,6 +187,10 @@ MovieItemWidget::MovieItemWidget(MovieTileData item, QWidget *actions, bool enab
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+MovieItemWidget::~MovieItemWidget() {
+    QPixmapCache::remove(_face);
+}
+
 void MovieItemWidget::setTitleOpener(TitleOpener opener) {
     titleOpener() = std::move(opener);
 }
@@ -273,7 +277,34 @@ void MovieItemWidget::resizeEvent(QResizeEvent *event) {
 }
 
 void MovieItemWidget::paintEvent(QPaintEvent *) {
-    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    QPixmap face;
+    if (!QPixmapCache::find(_face, &face) || face.size() != pixels || face.devicePixelRatio() != dpr) {
+        face = QPixmap(pixels);
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        QPainter p(&face);
+        _paintFace(p);
+        p.end();
+        QPixmapCache::remove(_face);
+        _face = QPixmapCache::insert(face);
+    }
+    QPainter(this).drawPixmap(0, 0, face);
+}
+
+void MovieItemWidget::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // The application's font follows the desktop's text size: lay out anew.
+    if (event->type() == QEvent::FontChange) {
+        _linesWidth = -1;
+        QPixmapCache::remove(_face);
+        _face = {};
+        update();
+    }
+}
+
+void MovieItemWidget::_paintFace(QPainter &p) {
     p.setLayoutDirection(Qt::LeftToRight); // the tile reads left to right on every page
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

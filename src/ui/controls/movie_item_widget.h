@@ -2,6 +2,7 @@
 
 #include "movie_tile_data.h"
 
+#include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,7 @@ public:
 
     MovieItemWidget(MovieTileData item, QWidget *actions = nullptr, bool enableHover = true,
                     Variant variant = Variant::Grid, QWidget *parent = nullptr);
+    ~MovieItemWidget() override;
 
     // The process-wide way tiles open a title page; none by default.
     static void setTitleOpener(TitleOpener opener);
@@ -60,6 +62,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -75,6 +78,11 @@ private:
     QStringList _titleLines;
     struct Metrics;
     Metrics _metrics() const;
+    // The tile's own drawing (panel, texts, score line) never changes while
+    // its size and fonts stay; scrolling repaints it every frame, so it is
+    // drawn once into the shared pixmap cache and copied from there.
+    QPixmapCache::Key _face;
+    void _paintFace(QPainter &p);
     void _setHovered(bool hovered);
 
     MovieTileData _item;

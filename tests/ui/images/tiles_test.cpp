@@ -102,6 +102,25 @@ TEST(MovieItemWidgetTest, AScoreThatIsNotThereHidesItsWholePair) {
     EXPECT_TRUE(full.showsScore(S::Star) && full.showsScore(S::Imdb));
 }
 
+// The tile's drawing is kept between frames: it must still follow the size.
+TEST(MovieItemWidgetTest, TheDrawnFaceFollowsTheTileSize) {
+    MovieItemWidget tile(movie());
+    const QColor panel = QColor::fromRgb(0x1C222B);
+    for (int width : {180, 240, 200}) {
+        SCOPED_TRACE(width);
+        tile.resize(width, tile.heightForWidth(width));
+        const QImage image = tile.grab().toImage();
+        // Beside the poster, at the tile's right edge, only the panel is drawn.
+        EXPECT_EQ(image.pixelColor(width - 4, image.height() / 2).rgb(), panel.rgb());
+        // And the texts under the poster are on it.
+        int inked = 0;
+        for (int x = 10; x < 40; ++x)
+            for (int y = 270; y < image.height() - 10; ++y)
+                inked += image.pixelColor(x, y).lightness() > 200;
+        EXPECT_GT(inked, 20);
+    }
+}
+
 TEST(MovieItemWidgetTest, BadgesInTheirOrder) {
     MovieTileData s = movie();
     s.onlinePlay = true;
