@@ -21,7 +21,21 @@ function(tarnix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   tarnix_apply_warnings(${name})
   tarnix_use_pch(${name} tarnix_pch_common)
+  tarnix_skip_pch_for_moc_file(${name})
 endfunction()
+
+# Each source file includes the meta-object code of its own header
+# ("moc_<name>.cpp"), so it is compiled in the file's batch and the target's
+# own moc file stays empty: loading the precompiled header for it would cost
+# more than the file.
+function(tarnix_skip_pch_for_moc_file target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Test code is thin glue over the libraries, which keep their optimisation;
+# -Og compiles it a good deal faster than -O2 and keeps it debuggable.
+set(TARNIX_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
 
 # Adds every immediate sub-folder of the calling folder that has a CMakeLists.txt.
 function(tarnix_add_subfolders)
@@ -41,12 +55,10 @@ function(tarnix_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tarnix_test_support ${ARG_LIBS})
   tarnix_apply_warnings(${name})
+  target_compile_options(${name} PRIVATE ${TARNIX_TEST_OPTIMIZATION})
   tarnix_use_pch(${name} tarnix_pch_tests)
-  # A test's classes are moc'ed into the test file itself, so the target's
-  # own moc file is nearly always empty: loading the precompiled header for
-  # it would cost more than the file.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # A test's classes are moc'ed into the test file itself.
+  tarnix_skip_pch_for_moc_file(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -656,3 +656,5 @@ void MpvEngine::resolvePendingAudio() {
     if (const AudioTrack *wanted = m_selectExternalAudio ? external : own)
         setAudioTrack(wanted->id);
 }
+
+#include "moc_mpv_engine.cpp"

@@ -330,3 +330,5 @@ void MpvVideoSurface::showEvent(QShowEvent *event) {
     if (!m_gl && m_context && m_stale)
         renderSoftware(false);
 }
+
+#include "moc_mpv_video_surface.cpp"

@@ -127,3 +127,5 @@ void DownloadExchange::_onFinished() {
 void DownloadExchange::_emitLater(void (DownloadExchange::*signal)()) {
     QMetaObject::invokeMethod(this, [this, signal] { emit(this->*signal)(); }, Qt::QueuedConnection);
 }
+
+#include "moc_download_exchange.cpp"

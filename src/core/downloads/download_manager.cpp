@@ -402,3 +402,5 @@ QCoro::Task<QString> DownloadManager::_getDownloadPath() {
     co_await store.save(key, chosen->toStdString());
     co_return *chosen;
 }
+
+#include "moc_download_manager.cpp"

@@ -471,3 +471,5 @@ bool DownloadTask::_storeChunk(QByteArrayView chunk) {
         _setTimeLeftText(_formatTime(std::llround(double(*totalBytes - bytesDownloaded) / speed)));
     return true;
 }
+
+#include "moc_download_task.cpp"

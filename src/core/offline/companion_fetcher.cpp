@@ -102,3 +102,5 @@ QCoro::Task<void> CompanionFetcher::_fetchOne(QString taskUrl, CompanionKind kin
         qDebug().noquote() << "A companion file of" << taskUrl << "could not be fetched:" << error.what();
     }
 }
+
+#include "moc_companion_fetcher.cpp"

@@ -138,3 +138,5 @@ void OfflineCatalog::_save() const {
         list.push_back(entry.toJson());
     JsonFile::write(_path, {{"version", 1}, {"entries", list}}, "offline catalogue");
 }
+
+#include "moc_offline_catalog.cpp"

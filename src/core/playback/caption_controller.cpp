@@ -194,3 +194,5 @@ void CaptionController::refreshLine() {
     _shownLine = std::move(current);
     emit lineChanged();
 }
+
+#include "moc_caption_controller.cpp"

@@ -635,3 +635,5 @@ bool PlayerSession::offersEnglish() const {
     const auto version = currentVersion();
     return version && !version->english.isEmpty();
 }
+
+#include "moc_player_session.cpp"

@@ -210,3 +210,5 @@ void PositionOutbox::_save() const {
         known[it.key().toStdString()] = it.value() ? nlohmann::ordered_json(*it.value()) : nlohmann::ordered_json();
     JsonFile::write(_path, {{"version", 1}, {"pending", pending}, {"known", known}}, "offline positions");
 }
+
+#include "moc_position_outbox.cpp"

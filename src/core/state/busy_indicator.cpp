@@ -20,3 +20,5 @@ void BusyIndicator::dismiss() {
     _text.clear();
     emit changed();
 }
+
+#include "moc_busy_indicator.cpp"

@@ -268,3 +268,5 @@ void StoreBackend::holdWritesForTests(bool hold) {
     m_hold = hold;
     m_cond.notify_all();
 }
+
+#include "moc_store_backend.cpp"

@@ -148,3 +148,5 @@ void StoreKeyVault::resetForTests() {
     m_key.reset();
     m_state = State::Idle;
 }
+
+#include "moc_store_key_vault.cpp"

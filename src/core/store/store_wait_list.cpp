@@ -24,3 +24,5 @@ void StoreWaitList::wakeAll() {
         if (wakeup)
             Q_EMIT wakeup->woken();
 }
+
+#include "moc_store_wait_list.cpp"

@@ -241,3 +241,5 @@ qint64 InstallerImage::start() {
 }
 
 #endif
+
+#include "moc_installer_update.cpp"

@@ -21,3 +21,5 @@ void DesktopNotifier::notify(const QString &title, const QString &body) {
          << int(-1);
     _bus.asyncCall(call);
 }
+
+#include "moc_desktop_notifier.cpp"

@@ -42,3 +42,5 @@ void TaskbarProgress::send(double fraction, bool visible) {
            << QVariantMap{{QStringLiteral("progress"), fraction}, {QStringLiteral("progress-visible"), visible}};
     _bus.send(signal);
 }
+
+#include "moc_taskbar_progress.cpp"

@@ -102,3 +102,5 @@ void MprisPlayer::propertiesChanged(const QVariantMap &changed) {
     signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
     _bus.send(signal);
 }
+
+#include "moc_mpris_player.cpp"

@@ -56,3 +56,5 @@ void ScreenSaverInhibitor::apply() {
         apply();
     });
 }
+
+#include "moc_screen_saver_inhibitor.cpp"

@@ -136,3 +136,5 @@ void SingleInstance::_read(QLocalSocket *socket) {
     socket->disconnectFromServer();
     emit messageReceived(message);
 }
+
+#include "moc_single_instance.cpp"

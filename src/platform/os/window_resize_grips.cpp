@@ -95,3 +95,5 @@ bool WindowResizeGrips::eventFilter(QObject *watched, QEvent *event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_window_resize_grips.cpp"

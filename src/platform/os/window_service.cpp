@@ -108,3 +108,5 @@ bool WindowService::eventFilter(QObject *watched, QEvent *event) {
         emit fullScreenChanged(m_window->isFullScreen());
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_window_service.cpp"

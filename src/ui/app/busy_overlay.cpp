@@ -86,3 +86,5 @@ void BusyOverlay::paintEvent(QPaintEvent *) {
         painter.drawText(textRect, Qt::AlignCenter, m_text);
     }
 }
+
+#include "moc_busy_overlay.cpp"

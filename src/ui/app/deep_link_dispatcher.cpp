@@ -201,3 +201,5 @@ void DeepLinkDispatcher::_finish(RouteNavigator *navigator, Outcome outcome, con
         qInfo("Link ended on the home page");
     emit handled(outcome, message);
 }
+
+#include "moc_deep_link_dispatcher.cpp"

@@ -23,3 +23,5 @@ bool DragScrollEverywhere::eventFilter(QObject *watched, QEvent *event) {
         }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_drag_scroll_everywhere.cpp"

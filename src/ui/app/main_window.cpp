@@ -13,3 +13,5 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     layout->addWidget(m_host);
     StarterApp::setRestartHost(m_host);
 }
+
+#include "moc_main_window.cpp"

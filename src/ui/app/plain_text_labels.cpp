@@ -20,3 +20,5 @@ bool PlainTextLabels::eventFilter(QObject *watched, QEvent *event) {
             label->setTextFormat(Qt::PlainText);
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_plain_text_labels.cpp"

@@ -21,3 +21,5 @@ void RestartHost::rebuild() {
     ++m_generation;
     emit rebuilt();
 }
+
+#include "moc_restart_host.cpp"

@@ -72,3 +72,5 @@ void StarterApp::resizeEvent(QResizeEvent *event) {
         }
     }
 }
+
+#include "moc_starter_app.cpp"

@@ -69,3 +69,5 @@ void WindowGeometryMemory::save() {
                                     {"h", frame.height()}, {"maximized", maximized}};
     LocalStorageCore().save(storeKey, std::move(value));
 }
+
+#include "moc_window_geometry_memory.cpp"

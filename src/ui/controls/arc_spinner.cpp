@@ -35,3 +35,5 @@ void ArcSpinner::paintEvent(QPaintEvent *) {
     const QRectF box(width() / 2.0 - r, height() / 2.0 - r, _diameter, _diameter);
     painter.drawArc(box, -qRound(_spin->currentValue().toReal() * 16), 270 * 16);
 }
+
+#include "moc_arc_spinner.cpp"

@@ -98,3 +98,5 @@ void CodeBoxesField::setDigitColor(const QColor &color) {
     _digitColor = color;
     update();
 }
+
+#include "moc_code_boxes_field.cpp"

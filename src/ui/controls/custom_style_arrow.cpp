@@ -67,3 +67,5 @@ void CustomStyleArrow::paintEvent(QPaintEvent *) {
     painter.setPen(_style.color);
     painter.drawText(body.marginsRemoved(QMarginsF(_padding)), Qt::AlignCenter, _text);
 }
+
+#include "moc_custom_style_arrow.cpp"

@@ -32,3 +32,5 @@ void DottedLine::paintEvent(QPaintEvent *) {
     for (const QRectF &dash : dashRects(width(), height()))
         painter.fillRect(dash, _color);
 }
+
+#include "moc_dotted_line.cpp"

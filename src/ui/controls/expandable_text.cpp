@@ -54,3 +54,5 @@ void ExpandableText::_show() {
     if (_toggle)
         _toggle->setText(_expanded ? QStringLiteral("نمایش کمتر") : QStringLiteral("نمایش بیشتر"));
 }
+
+#include "moc_expandable_text.cpp"

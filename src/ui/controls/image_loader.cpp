@@ -261,3 +261,5 @@ void ImageLoader::_remember(const QString &key, const QImage &image) {
         return;
     _memory.insert(key, new QImage(image), cost);
 }
+
+#include "moc_image_loader.cpp"

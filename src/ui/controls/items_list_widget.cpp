@@ -185,3 +185,5 @@ QScrollArea *ItemsListWidget::wrapInScrollArea(QWidget *parent) {
     watchScrollArea(area);
     return area;
 }
+
+#include "moc_items_list_widget.cpp"

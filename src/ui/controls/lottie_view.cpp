@@ -112,3 +112,5 @@ void LottieView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), _image);
 }
+
+#include "moc_lottie_view.cpp"

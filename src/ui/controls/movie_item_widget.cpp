@@ -430,3 +430,5 @@ void MovieItemWidget::mouseReleaseEvent(QMouseEvent *event) {
 MovieItemWidget *buildMovieItem(const MovieTileData &item, QWidget *actions, bool enableHover) {
     return new MovieItemWidget(item, actions, enableHover);
 }
+
+#include "moc_movie_item_widget.cpp"

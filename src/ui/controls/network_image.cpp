@@ -210,3 +210,5 @@ void NetworkImage::_paintError(QPainter &painter) {
     }
     painter.drawPixmap(QPointF(width() / 2.0 - side / 2.0, height() / 2.0 - side / 2.0), symbol);
 }
+
+#include "moc_network_image.cpp"

@@ -94,3 +94,5 @@ void OverlayPanel::_place() {
     const int y = _sheet ? height() - _box->height() : (height() - _box->height()) / 2;
     _box->move((this->width() - _box->width()) / 2, qMax(0, y));
 }
+
+#include "moc_overlay_panel.cpp"

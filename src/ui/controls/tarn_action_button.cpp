@@ -128,3 +128,5 @@ void TarnActionButton::paintEvent(QPaintEvent *) {
     if (!_icon.isNull())
         painter.drawPixmap(iconRect, _icon);
 }
+
+#include "moc_tarn_action_button.cpp"

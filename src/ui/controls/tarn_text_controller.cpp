@@ -10,3 +10,5 @@ void TarnTextController::setText(const QString &text) {
     _text = text;
     emit textChanged(_text);
 }
+
+#include "moc_tarn_text_controller.cpp"

@@ -444,3 +444,5 @@ bool TarnTextField::eventFilter(QObject *watched, QEvent *event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_tarn_text_field.cpp"

@@ -33,3 +33,5 @@ void TomanAmount::setStruckOut(bool struck) {
     font.setStrikeOut(struck);
     _amount->setFont(font);
 }
+
+#include "moc_toman_amount.cpp"

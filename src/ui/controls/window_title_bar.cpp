@@ -93,3 +93,5 @@ void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
         WindowService::instance().startDrag();
     QWidget::mousePressEvent(event);
 }
+
+#include "moc_window_title_bar.cpp"

@@ -73,3 +73,5 @@ void LogoutDialog::_logout() {
     // closing touches the dialog, and is skipped when it is gone.
     QCoro::connect(logoutQuietly(), this, [this](bool) { accept(); });
 }
+
+#include "moc_logout_dialog.cpp"

@@ -76,3 +76,5 @@ bool RootMessageArea::eventFilter(QObject *watched, QEvent *event) {
         _place();
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_root_message_area.cpp"

@@ -60,3 +60,5 @@ void SnackBar::_place() {
     const int y = _atTop ? kMargin : window->height() - kMargin - height();
     move(kMargin, y); // physical left, whatever the layout direction
 }
+
+#include "moc_snack_bar.cpp"

@@ -77,3 +77,5 @@ void RouteNavigator::showTop() {
     }
     emit routeChanged(currentName());
 }
+
+#include "moc_route_navigator.cpp"

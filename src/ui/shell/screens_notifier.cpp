@@ -99,3 +99,5 @@ QString ScreensNotifier::latestScreenIdentifier() const {
 const QList<ScreensNotifier::Entry> &ScreensNotifier::screens() const { return _screens; }
 
 ScreensNotifier &screensProvider() { return StateContainer::instance().obtain<ScreensNotifier>(); }
+
+#include "moc_screens_notifier.cpp"

@@ -68,3 +68,5 @@ void ServiceHtmlView::resizeEvent(QResizeEvent *event) {
     document()->setTextWidth(viewport()->width());
     updateGeometry();
 }
+
+#include "moc_service_html_view.cpp"

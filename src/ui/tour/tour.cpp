@@ -90,3 +90,5 @@ void Tour::capture(size_t index) {
     }
     runStop(index + 1);
 }
+
+#include "moc_tour.cpp"

@@ -85,3 +85,5 @@ void SettingsUpdater::_setSending(bool sending) {
     _sending = sending;
     emit sendingChanged(sending);
 }
+
+#include "moc_settings_updater.cpp"

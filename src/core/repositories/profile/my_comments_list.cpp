@@ -59,3 +59,5 @@ QCoro::Task<void> MyCommentsList::fetchComments() {
     }
     emit stateChanged();
 }
+
+#include "moc_my_comments_list.cpp"

@@ -153,3 +153,5 @@ void ProfileTabs::_take(const QString &tab, const Json &list, bool append) {
         }
     }
 }
+
+#include "moc_profile_tabs.cpp"

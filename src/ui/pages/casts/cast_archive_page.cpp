@@ -212,3 +212,5 @@ void CastArchivePage::_checkEnd() {
     if (bar->maximum() - bar->value() <= endDistance)
         CastArchiveNotifier::nextPage(*_list);
 }
+
+#include "moc_cast_archive_page.cpp"

@@ -42,3 +42,5 @@ void CastCard::mouseReleaseEvent(QMouseEvent *event) {
     const QString id = _person.id ? QString::number(*_person.id) : QString();
     QTimer::singleShot(0, [id] { CastLinks::openPerson(id); });
 }
+
+#include "moc_cast_card.cpp"

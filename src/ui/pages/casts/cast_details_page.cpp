@@ -253,3 +253,5 @@ void CastDetailsPage::_checkEnd() {
     if (bar->maximum() - bar->value() < endDistance)
         ComplexSearchNotifier::nextPage(*_list, false);
 }
+
+#include "moc_cast_details_page.cpp"

@@ -166,3 +166,5 @@ void CollaborationInSalesPage::_copy(const QString &value) {
     QApplication::clipboard()->setText(value);
     SnackMixin::showSuccess(this, QStringLiteral("کپی شد"));
 }
+
+#include "moc_collaboration_page.cpp"

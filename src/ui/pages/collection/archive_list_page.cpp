@@ -142,3 +142,5 @@ void ArchiveListPage::resizeEvent(QResizeEvent *event) {
     const QWidget *top = window();
     _searchBox->setFixedWidth(int((top ? top->width() : width()) / 3));
 }
+
+#include "moc_archive_list_page.cpp"

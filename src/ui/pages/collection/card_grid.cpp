@@ -127,3 +127,5 @@ void CardGrid::checkEnd() {
     if (rest <= endDistance)
         emit endReached();
 }
+
+#include "moc_card_grid.cpp"

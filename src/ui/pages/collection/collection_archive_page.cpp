@@ -138,3 +138,5 @@ void CollectionArchivePage::paintEvent(QPaintEvent *) {
     shade.setColorAt(1, StyleConstants::background());
     p.fillRect(QRect(0, 0, width(), backdropHeight), shade);
 }
+
+#include "moc_collection_archive_page.cpp"

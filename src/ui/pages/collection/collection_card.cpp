@@ -71,3 +71,5 @@ void CollectionCard::mouseReleaseEvent(QMouseEvent *event) {
     opening.title = _entry.title.value_or(QString());
     QTimer::singleShot(0, [opening] { HomeLinks::openSearch(opening); });
 }
+
+#include "moc_collection_card.cpp"

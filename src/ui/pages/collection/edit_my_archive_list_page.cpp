@@ -171,3 +171,5 @@ void EditMyArchiveListPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     _placePanel();
 }
+
+#include "moc_edit_my_archive_list_page.cpp"

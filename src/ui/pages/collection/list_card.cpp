@@ -86,3 +86,5 @@ void ListCard::mouseReleaseEvent(QMouseEvent *event) {
     opening.title = screenTitle(_entry);
     QTimer::singleShot(0, [opening] { HomeLinks::openSearch(opening); });
 }
+
+#include "moc_list_card.cpp"

@@ -189,3 +189,5 @@ void NewPublicListPage::submit() {
         }
     });
 }
+
+#include "moc_new_public_list_page.cpp"

@@ -173,3 +173,5 @@ void PublicCollectionListPage::_sync() {
     _content = Content::Cards;
     _stack->setCurrentWidget(_grid);
 }
+
+#include "moc_public_collection_list_page.cpp"

@@ -90,3 +90,5 @@ void TitleTilesView::_nextPage() {
     if (_followed && !_list->busy() && _list->hasMore() && _content == Content::Tiles)
         ComplexSearchNotifier::nextPage(*_list, true);
 }
+
+#include "moc_title_tiles_view.cpp"

@@ -507,3 +507,5 @@ QWidget *CommentsSection::_item(const Comment &comment, const QString &parentAut
     }
     return frame;
 }
+
+#include "moc_comments_section.cpp"

@@ -227,3 +227,5 @@ QCoro::Task<void> DashboardPage::startVerification(VerificationKind kind) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
+
+#include "moc_dashboard_page.cpp"

@@ -158,3 +158,5 @@ void SubscriptionPanel::_buildInactive() {
     column->addWidget(buy, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
+
+#include "moc_subscription_panel.cpp"

@@ -45,3 +45,5 @@ TicketsPanel::TicketsPanel(QWidget *parent) : QWidget(parent) {
 }
 
 QList<QWidget *> TicketsPanel::rows() const { return _list->rows(); }
+
+#include "moc_tickets_panel.cpp"

@@ -137,3 +137,5 @@ QCoro::Task<void> VerificationCodeDialog::_verify() {
     if (self)
         _busy = false;
 }
+
+#include "moc_verification_dialogs.cpp"

@@ -101,3 +101,5 @@ void CollapsibleBody::_placeContent() {
     const int width = this->width() > 0 ? this->width() : _openWidth();
     _content->setGeometry(0, 0, width, _contentHeight(width));
 }
+
+#include "moc_collapsible_body.cpp"

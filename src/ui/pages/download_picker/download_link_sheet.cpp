@@ -100,3 +100,5 @@ void DownloadLinkSheet::_settle(int distance) {
         box()->move(box()->x(), _restY);
     _restY = -1;
 }
+
+#include "moc_download_link_sheet.cpp"

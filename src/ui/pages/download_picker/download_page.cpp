@@ -561,3 +561,5 @@ void DownloadPage::downloadGroup(const Item &item) {
         });
     });
 }
+
+#include "moc_download_page.cpp"

@@ -32,3 +32,5 @@ void DownloadTag::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
+
+#include "moc_download_tag.cpp"

@@ -37,3 +37,5 @@ void EpisodeGrid::_arrange(int columns) {
     for (int c = 0; c < columns; ++c)
         _grid->setColumnStretch(c, 1);
 }
+
+#include "moc_episode_grid.cpp"

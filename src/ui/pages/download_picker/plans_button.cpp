@@ -49,3 +49,5 @@ void PlansButton::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::white);
     painter.drawText(label, Qt::AlignCenter, text());
 }
+
+#include "moc_plans_button.cpp"

@@ -43,3 +43,5 @@ void SheetDragHandle::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     emit released(_distance(event));
 }
+
+#include "moc_sheet_drag_handle.cpp"

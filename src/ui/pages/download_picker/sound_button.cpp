@@ -53,3 +53,5 @@ void SoundButton::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::NoPen);
     painter.drawPath(beam);
 }
+
+#include "moc_sound_button.cpp"

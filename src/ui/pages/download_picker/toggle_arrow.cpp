@@ -33,3 +33,5 @@ void ToggleArrow::paintEvent(QPaintEvent *) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(chevron);
 }
+
+#include "moc_toggle_arrow.cpp"

@@ -39,3 +39,5 @@ void ToggleHeader::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor::fromRgba(0x0DFFFFFF));
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
+
+#include "moc_toggle_header.cpp"

@@ -92,3 +92,5 @@ void DiskGauge::paintEvent(QPaintEvent *) {
     line(_percent, percentFont, percentHeight, StyleConstants::white());
     line(_free, freeFont, freeHeight, StyleConstants::whiteSemi());
 }
+
+#include "moc_disk_gauge.cpp"

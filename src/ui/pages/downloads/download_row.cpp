@@ -473,3 +473,5 @@ void DownloadRow::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(0x1B, 0x21, 0x29));
     painter.drawRoundedRect(card, 14, 14);
 }
+
+#include "moc_download_row.cpp"

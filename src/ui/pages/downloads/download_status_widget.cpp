@@ -552,3 +552,5 @@ void DownloadStatusWidget::askDeleteAll() {
             QCoro::connect(deleteEverything(), this, [this] { refresh(); });
         });
 }
+
+#include "moc_download_status_widget.cpp"

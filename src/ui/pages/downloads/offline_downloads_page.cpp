@@ -51,3 +51,5 @@ OfflineDownloadsPage::OfflineDownloadsPage(QWidget *parent)
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, _back, &QPushButton::click);
 }
+
+#include "moc_offline_downloads_page.cpp"

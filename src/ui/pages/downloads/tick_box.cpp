@@ -54,3 +54,5 @@ void TickBox::paintEvent(QPaintEvent *) {
     painter.drawText(rest, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
                      text());
 }
+
+#include "moc_tick_box.cpp"

@@ -70,3 +70,5 @@ void NoInternetPage::openDownloads() {
     if (RouteNavigator *navigator = RouteNavigator::of(this))
         navigator->push(Routes::offlineDownloads);
 }
+
+#include "moc_no_internet_page.cpp"

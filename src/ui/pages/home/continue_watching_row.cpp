@@ -240,3 +240,5 @@ void ContinueWatchingRow::confirmDelete(const ListElement &entry) {
     });
     dialog->open();
 }
+
+#include "moc_continue_watching_row.cpp"

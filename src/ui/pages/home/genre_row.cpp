@@ -100,3 +100,5 @@ void GenreRow::_paintSwitch() {
     _movie->setStyleSheet(department == 0 ? on : off);
     _series->setStyleSheet(department == 0 ? off : on);
 }
+
+#include "moc_genre_row.cpp"

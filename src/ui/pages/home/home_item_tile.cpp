@@ -92,3 +92,5 @@ void HomeItemTile::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         HomeLinks::openTitle(_item.id);
 }
+
+#include "moc_home_item_tile.cpp"

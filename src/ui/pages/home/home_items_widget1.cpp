@@ -30,3 +30,5 @@ HomeItemsWidget1::HomeItemsWidget1(const QList<TitleSummary> &list, QWidget *par
     setObjectName(QStringLiteral("homeItemsWidget1"));
     HomeItemsStrip::fill(this, list, HomeItemTile::Variant::Wide1, stripHeight);
 }
+
+#include "moc_home_items_widget1.cpp"

@@ -10,3 +10,5 @@ HomeItemsWidget2::HomeItemsWidget2(const QList<TitleSummary> &list, QWidget *par
     setObjectName(QStringLiteral("homeItemsWidget2"));
     HomeItemsStrip::fill(this, list, HomeItemTile::Variant::Compact2, stripHeight);
 }
+
+#include "moc_home_items_widget2.cpp"

@@ -50,3 +50,5 @@ void HomeRowHeader::addViewAll(const QString &label) {
 }
 
 void HomeRowHeader::addTrailing(QWidget *widget) { _row->addWidget(widget); }
+
+#include "moc_home_row_header.cpp"

@@ -55,3 +55,5 @@ void HoverPanel::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(0, 0, 0, 170));
     painter.drawRoundedRect(rect(), 12, 12);
 }
+
+#include "moc_hover_panel.cpp"

@@ -149,3 +149,5 @@ QWidget *NewHomePage::_buildRow(const HomeRowPlan &plan, const HomeRow &row, QWi
     column->addWidget(area);
     return box;
 }
+
+#include "moc_new_home_page.cpp"

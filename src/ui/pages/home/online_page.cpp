@@ -75,3 +75,5 @@ void OnlinePage::_show(Row &row) {
         titles.append(TitleSummary::from(result));
     layout->addWidget(new HomeItemsWidget1(titles, row.slot));
 }
+
+#include "moc_online_page.cpp"

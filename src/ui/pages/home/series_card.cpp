@@ -72,3 +72,5 @@ void SeriesCard::mouseReleaseEvent(QMouseEvent *event) {
     const QString id = _item.id;
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });
 }
+
+#include "moc_series_card.cpp"

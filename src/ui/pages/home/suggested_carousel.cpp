@@ -259,3 +259,5 @@ void SuggestedCarousel::resizeEvent(QResizeEvent *event) {
     _shade->stackUnder(_strip);
     _backdrop->stackUnder(_shade);
 }
+
+#include "moc_suggested_carousel.cpp"

@@ -37,3 +37,5 @@ void WeekCard::mouseReleaseEvent(QMouseEvent *event) {
     const QString id = _id;
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });
 }
+
+#include "moc_week_card.cpp"

@@ -171,3 +171,5 @@ void CategoriesPanel::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fillGrid(); // the number of columns follows the window width
 }
+
+#include "moc_categories_panel.cpp"

@@ -63,3 +63,5 @@ void DownloadShellLink::followRunningTask() {
 }
 
 void DownloadShellLink::installFolderPicker() { DownloadManager::setFolderPicker(&FolderPicker::ask); }
+
+#include "moc_download_shell_link.cpp"

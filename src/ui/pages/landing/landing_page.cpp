@@ -282,3 +282,5 @@ void LandingPage::relayout() {
         _searchBackdrop->raise();
     }
 }
+
+#include "moc_landing_page.cpp"

@@ -54,3 +54,5 @@ void LandingTopBar::setExpanded(bool expanded) {
 }
 
 void LandingTopBar::setBackVisible(bool visible) { _back->setVisible(visible); }
+
+#include "moc_landing_top_bar.cpp"

@@ -103,3 +103,5 @@ void ShellMenuItem::paintEvent(QPaintEvent *) {
     painter.setFont(StyleConstants::yekan(StyleConstants::Yekan::Regular, 11));
     painter.drawText(textRect.adjusted(0, half + 2, 0, 0), (align & ~Qt::AlignVCenter) | Qt::AlignTop, _subtitle);
 }
+
+#include "moc_shell_menu_item.cpp"

@@ -278,3 +278,5 @@ void SideMenu::placeActiveTag() {
     _activeTag->raise();
     _activeTag->show();
 }
+
+#include "moc_side_menu.cpp"

@@ -264,3 +264,5 @@ QCoro::Task<void> NotificationsPage::markRead(QString id) {
     if (self)
         SnackMixin::showError(this, SnackMixin::serverErrorText());
 }
+
+#include "moc_notifications_page.cpp"

@@ -264,3 +264,5 @@ void CheckoutPage::chooseGateway(int index) {
         _sheet->deleteLater();
     }
 }
+
+#include "moc_checkout_page.cpp"

@@ -153,3 +153,5 @@ template <typename List, typename RowOf> void HistorySection::_fill(List *list, 
                              : _content == Content::Failed ? _failed
                                                            : _loading);
 }
+
+#include "moc_history_section.cpp"

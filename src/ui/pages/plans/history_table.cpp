@@ -86,3 +86,5 @@ QString HistoryTable::cellText(int row, int column) const {
         return label->text();
     return {};
 }
+
+#include "moc_history_table.cpp"

@@ -63,3 +63,5 @@ void OfferCountdown::_refresh() {
     else if (!_timer->isActive())
         _timer->start();
 }
+
+#include "moc_offer_countdown.cpp"

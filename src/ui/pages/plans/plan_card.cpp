@@ -95,3 +95,5 @@ PlanCard::PlanCard(const PlansDataModel::Plan &plan, QWidget *parent) : QWidget(
     _buy->setObjectName(QStringLiteral("buyButton"));
     column->addWidget(_buy, 0, Qt::AlignHCenter);
 }
+
+#include "moc_plan_card.cpp"

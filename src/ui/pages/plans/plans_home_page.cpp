@@ -13,3 +13,5 @@ PlansHomePage::PlansHomePage(QWidget *parent) : QWidget(parent) {
     column->addWidget(_section);
     column->addStretch(1);
 }
+
+#include "moc_plans_home_page.cpp"

@@ -17,3 +17,5 @@ PlansPage::PlansPage(QWidget *parent) : QWidget(parent) {
     column->addWidget(_history);
     column->addStretch(1);
 }
+
+#include "moc_plans_page.cpp"

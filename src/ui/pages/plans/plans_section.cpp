@@ -150,3 +150,5 @@ QCoro::Task<void> PlansSection::buy(PlansDataModel::Plan plan) {
                                 });
     emit buyHandled();
 }
+
+#include "moc_plans_section.cpp"

@@ -14,3 +14,5 @@ PurchaseHistory::PurchaseHistory(QWidget *parent) : QWidget(parent) {
     _walletCharges = new HistorySection(HistorySection::Kind::WalletCharges, -1, true, this);
     column->addWidget(_walletCharges, 1);
 }
+
+#include "moc_purchase_history.cpp"

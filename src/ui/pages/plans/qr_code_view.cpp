@@ -66,3 +66,5 @@ void QrCodeView::paintEvent(QPaintEvent *) {
             if (isDark(x, y))
                 painter.fillRect(symbol.x() + x * module, symbol.y() + y * module, module, module, Qt::black);
 }
+
+#include "moc_qr_code_view.cpp"

@@ -318,3 +318,5 @@ QCoro::Task<void> WalletPage::submitWalletRequest() {
     }
     emit actionFinished();
 }
+
+#include "moc_wallet_page.cpp"

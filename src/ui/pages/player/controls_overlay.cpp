@@ -508,3 +508,5 @@ bool ControlsOverlay::eventFilter(QObject *watched, QEvent *event) {
         setVolumeSliderShown(false);
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_controls_overlay.cpp"

@@ -180,3 +180,5 @@ void CustomClosedCaption::paintEvent(QPaintEvent *) {
     for (const auto &layout : _layouts)
         layout->draw(&painter, origin);
 }
+
+#include "moc_custom_closed_caption.cpp"

@@ -104,3 +104,5 @@ void MaterialSeekBar::mouseReleaseEvent(QMouseEvent *event) {
     emit seekEnded();
     update();
 }
+
+#include "moc_material_seek_bar.cpp"

@@ -54,3 +54,5 @@ void PlayerKeysSheet::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(10, 12, 16, 235));
     painter.drawRoundedRect(rect(), 14, 14);
 }
+
+#include "moc_player_keys_sheet.cpp"

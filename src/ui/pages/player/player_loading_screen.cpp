@@ -196,3 +196,5 @@ void PlayerLoadingScreen::resizeEvent(QResizeEvent *event) {
     _cover->setGeometry(rect());
     _veil->setGeometry(rect());
 }
+
+#include "moc_player_loading_screen.cpp"

@@ -526,3 +526,5 @@ void PlayerPage::pointerMoved() {
     }
     _cursorTimer.start();
 }
+
+#include "moc_player_page.cpp"

@@ -132,3 +132,5 @@ void SeasonPanel::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(10, 12, 16, 235));
     painter.drawRoundedRect(rect(), 12, 12);
 }
+
+#include "moc_season_panels.cpp"

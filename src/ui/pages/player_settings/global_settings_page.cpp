@@ -282,3 +282,5 @@ QCoro::Task<void> GlobalSettingsPage::_load() {
     _changedWhileLoading.clear();
     emit loaded();
 }
+
+#include "moc_global_settings_page.cpp"

@@ -44,3 +44,5 @@ void OptionButton::paintEvent(QPaintEvent *) {
     painter.setPen(StyleConstants::white());
     painter.drawText(rect(), int(Qt::AlignCenter), text());
 }
+
+#include "moc_option_button.cpp"

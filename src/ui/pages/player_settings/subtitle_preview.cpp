@@ -111,3 +111,5 @@ void SubtitlePreview::paintEvent(QPaintEvent *) {
     option.setWrapMode(QTextOption::WordWrap);
     painter.drawText(box.adjusted(margin, margin, -margin, -margin), text, option);
 }
+
+#include "moc_subtitle_preview.cpp"

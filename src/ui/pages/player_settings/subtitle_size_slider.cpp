@@ -112,3 +112,5 @@ void SubtitleSizeSlider::paintEvent(QPaintEvent *) {
         painter.drawEllipse(QPointF(thumb, kGrooveY), kThumbRadius + 3, kThumbRadius + 3);
     }
 }
+
+#include "moc_subtitle_size_slider.cpp"

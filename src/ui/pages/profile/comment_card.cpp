@@ -74,3 +74,5 @@ CommentCard::CommentCard(UserCommentEntry entry, QWidget *parent) : QWidget(pare
     bottom->addStretch(1);
     column->addWidget(_titleRow);
 }
+
+#include "moc_comment_card.cpp"

@@ -355,3 +355,5 @@ void EditProfilePage::_placePanels() {
     const int h = qMin(holder->height(), int(top->height() * 0.7));
     _panels->setGeometry((holder->width() - w) / 2, qMax(0, (holder->height() - h) / 2), w, h);
 }
+
+#include "moc_edit_profile_page.cpp"

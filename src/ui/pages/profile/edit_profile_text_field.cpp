@@ -50,3 +50,5 @@ void EditProfileTextField::setBadge(const QString &text) {
     _badge->setText(text);
     _badge->setVisible(!text.isEmpty());
 }
+
+#include "moc_edit_profile_text_field.cpp"

@@ -65,3 +65,5 @@ void MyCommentsPage::checkEnd() {
     if (bar->maximum() - bar->value() <= endDistance)
         _list->nextPage();
 }
+
+#include "moc_my_comments_page.cpp"

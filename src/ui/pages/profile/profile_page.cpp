@@ -377,3 +377,5 @@ void ProfilePage::checkEnd() {
     if (bar->maximum() - bar->value() <= endDistance)
         _tabs->loadMore();
 }
+
+#include "moc_profile_page.cpp"

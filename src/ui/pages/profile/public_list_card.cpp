@@ -76,3 +76,5 @@ void PublicListCard::_placeImages() {
     const int textTop = kPad + imagesHeight + (rows > 0 ? kGap : 0);
     _text->setGeometry(kPad, textTop, inner, _text->sizeHint().height());
 }
+
+#include "moc_public_list_card.cpp"

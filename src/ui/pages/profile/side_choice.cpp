@@ -32,3 +32,5 @@ void SideChoice::setChosen(int index) {
     for (int i = 0; i < _sides.size(); ++i)
         _sides[i]->setChecked(i == index);
 }
+
+#include "moc_side_choice.cpp"

@@ -193,3 +193,5 @@ void VerifySmsCode::_refresh() {
     _resend->setEnabled(_expired);
     _confirm->setVisible(_code->text().size() == CodeBoxesField::kLength && !_expired);
 }
+
+#include "moc_code_sheets.cpp"

@@ -74,3 +74,5 @@ QCoro::Task<void> ForgotPage::submitNewPassword(QString code, QString password) 
         SnackMixin::showError(this, outcome.message);
     }
 }
+
+#include "moc_forgot_page.cpp"

@@ -179,3 +179,5 @@ void ForgotSmsPage::_showSuccess(const QString &message) {
     column->addWidget(signIn);
     dialog->open();
 }
+
+#include "moc_forgot_sms_page.cpp"

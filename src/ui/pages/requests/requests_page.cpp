@@ -301,3 +301,5 @@ QCoro::Task<void> RequestsPage::submitRequest() {
         SnackMixin::showError(window, outcome.message.isEmpty() ? SnackMixin::serverErrorText() : outcome.message);
     }
 }
+
+#include "moc_requests_page.cpp"

@@ -150,3 +150,5 @@ OptionSheet *OptionSheet::openWith(QWidget *window, const QString &key, const QL
     sheet->present();
     return sheet;
 }
+
+#include "moc_option_sheet.cpp"

@@ -557,3 +557,5 @@ void SearchPage::hideEvent(QHideEvent *event) {
     if (!event->spontaneous())
         _state->cancelPending();
 }
+
+#include "moc_search_page.cpp"

@@ -176,3 +176,5 @@ QueryParams SearchPanelState::suggestionParams() {
     selectedSearchFilterTypeProvider().set(QString());
     return params;
 }
+
+#include "moc_search_panel_state.cpp"

@@ -318,3 +318,5 @@ void SearchResultPage::_checkEnd() {
     if (bar->maximum() - bar->value() <= endDistance)
         ComplexSearchNotifier::nextPage(*_list, true);
 }
+
+#include "moc_search_result_page.cpp"

@@ -47,3 +47,5 @@ void SwitchRow::mouseReleaseEvent(QMouseEvent *event) {
         _knob->toggle();
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_switch_row.cpp"

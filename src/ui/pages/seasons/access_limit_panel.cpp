@@ -39,3 +39,5 @@ AccessLimitPanel::AccessLimitPanel(QWidget *parent) : QWidget(parent) {
     column->addWidget(_buy, 0, Qt::AlignHCenter);
     column->addStretch(2);
 }
+
+#include "moc_access_limit_panel.cpp"

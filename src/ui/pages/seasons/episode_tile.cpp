@@ -116,3 +116,5 @@ void EpisodeTile::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit pressed(_index);
 }
+
+#include "moc_episode_tile.cpp"

@@ -300,3 +300,5 @@ void SeasonChooserPage::_playLastOnce() {
             HomeLinks::openPlayer(SeasonChooserRules::playerArguments(*_record, _titleId, *last));
     });
 }
+
+#include "moc_season_chooser_page.cpp"

@@ -69,3 +69,5 @@ void SeasonRow::paintEvent(QPaintEvent *) {
     p.setPen(countStyle.color);
     p.drawText(inner, end, _count);
 }
+
+#include "moc_season_row.cpp"

@@ -117,3 +117,5 @@ void SeenEntryTile::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit resumeRequested(_entry);
 }
+
+#include "moc_seen_entry_tile.cpp"

@@ -39,3 +39,5 @@ SeenFilterSheet::SeenFilterSheet(QWidget *window, const QString &current, Choose
     }
     column->addStretch(1);
 }
+
+#include "moc_seen_filter_sheet.cpp"

@@ -297,3 +297,5 @@ void SeenPage::_delete(const ListElement &entry) {
                                                            : outcome.refusal);
                    });
 }
+
+#include "moc_seen_page.cpp"

@@ -35,3 +35,5 @@ void WatchedProgressBar::paintEvent(QPaintEvent *) {
     p.setClipPath(track);
     p.fillRect(filledRect(), StyleConstants::pink());
 }
+
+#include "moc_watched_progress_bar.cpp"

@@ -190,3 +190,4 @@ void SettingsPage::checkForUpdate() {
     });
 }
 
+#include "moc_settings_page.cpp"

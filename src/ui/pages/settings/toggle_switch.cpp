@@ -58,3 +58,5 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(start, track.top() + 2, knob, knob));
 }
+
+#include "moc_toggle_switch.cpp"

@@ -72,3 +72,5 @@ QCoro::Task<std::optional<QString>> CaptchaDialog::ask(QWidget *parent) {
     auto *dialog = new CaptchaDialog(freshImageAddress(), parent ? parent->window() : nullptr);
     return askDialog(dialog, [dialog] { return dialog->code(); });
 }
+
+#include "moc_captcha_dialog.cpp"

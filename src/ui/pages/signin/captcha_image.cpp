@@ -114,3 +114,5 @@ void CaptchaImage::paintEvent(QPaintEvent *) {
     }
     }
 }
+
+#include "moc_captcha_image.cpp"

@@ -83,3 +83,5 @@ QCoro::Task<void> EasyLoginPage::_activateCode() {
     else if (outcome.kind == SignInOutcome::Kind::Refused)
         SnackMixin::showError(this, outcome.message);
 }
+
+#include "moc_easy_login_page.cpp"

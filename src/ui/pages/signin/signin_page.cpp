@@ -417,3 +417,5 @@ void SigninPage::_place() {
         _logo->raise();
     }
 }
+
+#include "moc_signin_page.cpp"

@@ -163,3 +163,5 @@ InformationPanel::InformationPanel(const SingleDataModel &record, QWidget *paren
         column->addWidget(text);
     }
 }
+
+#include "moc_information_panel.cpp"

@@ -95,3 +95,5 @@ void AnimatedRatingStars::mouseReleaseEvent(QMouseEvent *event) {
     setValue(star);
     emit rated(star);
 }
+
+#include "moc_rating_stars.cpp"

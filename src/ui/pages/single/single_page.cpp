@@ -867,3 +867,5 @@ QCoro::Task<void> SinglePage::submitRating(int rate) {
     _record->starRate = result.rate;
     _applyRating();
 }
+
+#include "moc_single_page.cpp"

@@ -167,3 +167,5 @@ void SplashPage::downloadAndExecuteFile(const QString &address) {
         }(installer, address, progress),
         this, [] {});
 }
+
+#include "moc_splash_page.cpp"

@@ -56,3 +56,5 @@ void TermsPage::_show() {
     _view->setVisible(_message.isEmpty() && !_html.isEmpty());
     emit contentChanged();
 }
+
+#include "moc_terms_page.cpp"

@@ -300,3 +300,5 @@ void ChatPage::closeTicket() {
     });
     dialog->open();
 }
+
+#include "moc_chat_page.cpp"

@@ -136,3 +136,5 @@ QCoro::Task<void> NewTicketDialog::_addTicket() {
     if (outcome.kind == ActionOutcome::Kind::Refused)
         SnackMixin::showError(this, outcome.message);
 }
+
+#include "moc_new_ticket_dialog.cpp"

@@ -28,3 +28,5 @@ void StatusChip::paintEvent(QPaintEvent *) {
     painter.setPen(_color);
     painter.drawText(rect(), Qt::AlignCenter, _text);
 }
+
+#include "moc_status_chip.cpp"

@@ -124,3 +124,5 @@ void TicketListView::_rebuild() {
     shown->show();
     _content = shown;
 }
+
+#include "moc_ticket_list_view.cpp"

@@ -46,3 +46,5 @@ void TicketsPage::showEvent(QShowEvent *event) {
     // After the first frame the list is read afresh (the view follows the new one).
     QTimer::singleShot(0, this, [] { ticketsNotifierProvider().invalidate(QString()); });
 }
+
+#include "moc_tickets_page.cpp"

@@ -150,3 +150,5 @@ void TopEntryWidget::mouseReleaseEvent(QMouseEvent *event) {
     const QString id = _entry.id ? QString::number(*_entry.id) : QString();
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });
 }
+
+#include "moc_top_entry_widget.cpp"

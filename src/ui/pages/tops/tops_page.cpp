@@ -143,3 +143,5 @@ void TopsPage::paintEvent(QPaintEvent *) {
     shade.setColorAt(1, StyleConstants::background());
     p.fillRect(QRect(0, 0, width(), backdropHeight), shade);
 }
+
+#include "moc_tops_page.cpp"

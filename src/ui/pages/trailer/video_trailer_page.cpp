@@ -166,3 +166,5 @@ void VideoTrailerPage::keyPressEvent(QKeyEvent *event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_video_trailer_page.cpp"

@@ -214,3 +214,5 @@ void PrivateWatchlistPage::_delete(const QString &id, QPointer<QPushButton> butt
             showRemoved(this);
     });
 }
+
+#include "moc_private_watchlist_page.cpp"

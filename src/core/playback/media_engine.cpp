@@ -1,0 +1,5 @@
+#include "core/playback/media_engine.h"
+
+// The meta-object code of the header's classes, compiled with this folder's
+// other files instead of in a file of its own.
+#include "moc_media_engine.cpp"

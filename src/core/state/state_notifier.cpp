@@ -1,0 +1,5 @@
+#include "core/state/state_notifier.h"
+
+// The meta-object code of the header's classes, compiled with this folder's
+// other files instead of in a file of its own.
+#include "moc_state_notifier.cpp"
