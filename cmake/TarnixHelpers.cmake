@@ -35,7 +35,8 @@ endfunction()
 
 # Test code is thin glue over the libraries, which keep their optimisation;
 # -Og compiles it a good deal faster than -O2 and keeps it debuggable.
-set(TARNIX_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+set(TARNIX_TEST_OPTIMIZATION
+  $<$<AND:$<CONFIG:RelWithDebInfo,Release,MinSizeRel>,$<CXX_COMPILER_ID:GNU,Clang>>:-Og>)
 
 # Adds every immediate sub-folder of the calling folder that has a CMakeLists.txt.
 function(tarnix_add_subfolders)
