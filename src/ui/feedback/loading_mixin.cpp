@@ -3,6 +3,7 @@
 #include "ui/controls/lottie_view.h"
 #include "ui/controls/tarn_action_button.h"
 #include "ui/feedback/logout_dialog.h"
+#include "ui/feedback/snack_mixin.h"
 #include "ui/style/style_constants.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ QWidget *LoadingMixin::entryEmptyWithLogout(QWidget *parent) {
     layout->addStretch(1);
     layout->addWidget(new LottieView(QStringLiteral("assets/anims/empty.json"), 200, view), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(emptyText(QStringLiteral("خطای سرور! مجدد امتحان نمایید"), view));
+    layout->addWidget(emptyText(SnackMixin::serverErrorText(), view));
     layout->addSpacing(8);
     auto *logout = new QLabel(QStringLiteral("خروج از حساب کاربری"), view);
     logout->setObjectName(QStringLiteral("logoutLink"));
