@@ -3,6 +3,8 @@
 #include "core/api/api_exceptions.h"
 #include "core/state/app_restart.h"
 #include "core/state/busy_indicator.h"
+#include "core/state/clear_everything.h"
+#include "core/state/state_container.h"
 #include "core/state/root_message_registry.h"
 #include "core/store/jwt_token_helper.h"
 #include "core/store/local_storage_core.h"
@@ -123,13 +125,21 @@ QString endPointName(const QString &endPoint) {
     return endPoint.section(QLatin1Char('?'), 0, 0);
 }
 
+// The service ended the session (signed out elsewhere, expired, revoked):
+// nothing of the account may stay on screen, and the user learns why they
+// are signed out.
 QCoro::Task<void> forcedLogout() {
     try {
         JwtTokenHelper tokens;
         co_await tokens.clearJwtTokens();
         LocalStorageCore store;
         co_await store.clear();
+        ClearEverything(StateContainer::instance()).invalidateAll();
         AppRestart::restart();
+        // After the rebuild (it runs as the next step), on the new screens.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            RootMessageRegistry::show(QStringLiteral("نشست شما به پایان رسیده است؛ لطفا دوباره وارد شوید"));
+        });
     } catch (const std::exception &e) {
         qWarning().noquote() << "Error" << e.what();
     }

@@ -43,17 +43,11 @@ void CompanionFetcher::fetch(const QString &taskUrl) {
     const std::optional<OfflineEntry> entry = OfflineCatalog::instance().entry(taskUrl);
     if (!entry)
         return;
-    // A companion once complete may be gone since (deleted by hand, or the
-    // video moved to another folder): it is fetched again beside the video.
-    const DownloadTask *video = DownloadManager::instance().task(taskUrl);
+    // Complete ones too: whether their file is still there is known only
+    // once the queue (and so the video's folder) has been read.
     for (const Companion &c : entry->companions) {
-        bool complete = c.complete;
-        if (complete && video && !QFileInfo::exists(companionPath(video->filePath, c.kind, c.url))) {
-            OfflineCatalog::instance().setCompanionComplete(taskUrl, c.kind, false);
-            complete = false;
-        }
         const std::pair<QString, CompanionKind> item{taskUrl, c.kind};
-        if (!complete && !_pending.contains(item))
+        if (!_pending.contains(item))
             _pending.append(item);
     }
     _next();
@@ -75,13 +69,26 @@ void CompanionFetcher::_next() {
 }
 
 QCoro::Task<void> CompanionFetcher::_fetchOne(QString taskUrl, CompanionKind kind) {
+    // At start the queue is still being read from its database: its videos
+    // are not known yet, and their companions must wait for them, not go.
+    QPointer<CompanionFetcher> alive(this);
+    co_await DownloadManager::instance().loaded();
+    if (!alive)
+        co_return;
     const std::optional<OfflineEntry> entry = OfflineCatalog::instance().entry(taskUrl);
     const Companion *companion = entry ? entry->companion(kind) : nullptr;
     DownloadTask *video = DownloadManager::instance().task(taskUrl);
-    if (!companion || companion->complete || !video)
+    if (!companion || !video)
         co_return;
     const QString url = companion->url;
     const QString target = companionPath(video->filePath, kind, url);
+    if (companion->complete) {
+        if (QFileInfo::exists(target))
+            co_return;
+        // Once complete, gone since (deleted by hand, or the video moved to
+        // another folder): fetched again beside the video.
+        OfflineCatalog::instance().setCompanionComplete(taskUrl, kind, false);
+    }
     const bool isMovie = video->isMovie;
     QPointer<CompanionFetcher> self(this);
     try {

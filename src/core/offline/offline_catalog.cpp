@@ -122,7 +122,7 @@ void OfflineCatalog::_load() {
     if (!json)
         return;
     if (!json->is_object() || !json->contains("entries") || !(*json)["entries"].is_array()) {
-        qWarning().noquote() << "The offline catalogue has no entries and starts empty:" << _path;
+        JsonFile::moveAside(_path, "offline catalogue"); // kept for the user, never written over
         return;
     }
     for (const auto &item : (*json)["entries"]) {

@@ -1,5 +1,7 @@
 #include "core/playback/player_controls_rules.h"
 
+#include "core/format/number_format.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -121,6 +123,29 @@ qint64 skipTarget(const EngineState &state, int deltaSeconds) {
     const qint64 target = (state.positionMs / 1000 + deltaSeconds) * 1000;
     const qint64 upper = state.durationMs > 0 ? state.durationMs : target;
     return std::clamp<qint64>(target, 0, std::max<qint64>(0, upper));
+}
+
+QString volumeIndication(int volume) {
+    if (volume <= 0)
+        return QStringLiteral("بی‌صدا");
+    return QStringLiteral("صدا ") + formatPersianNumber(QString::number(volume)) + QStringLiteral("٪");
+}
+
+QString keyIndication(const KeyAction &action, const EngineState &before) {
+    switch (action.kind) {
+    case KeyAction::Kind::Play:
+        return QStringLiteral("پخش");
+    case KeyAction::Kind::Pause:
+        return QStringLiteral("مکث");
+    case KeyAction::Kind::Seek:
+        return action.positionMs >= before.positionMs ? QStringLiteral("۱۰ ثانیه جلو") : QStringLiteral("۱۰ ثانیه عقب");
+    case KeyAction::Kind::Volume:
+        return volumeIndication(action.volume);
+    case KeyAction::Kind::ToggleFullScreen:
+    case KeyAction::Kind::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace PlayerControlsRules

@@ -51,4 +51,11 @@ ExtraKey extraKeyAction(int key, quint32 nativeScanCode);
 // 0..duration so a seek never counts from the end or runs past it.
 qint64 skipTarget(const EngineState &state, int deltaSeconds);
 
+// The short text shown over the picture when a key paused, played, sought or
+// changed the volume while the controls are hidden ("مکث", "۱۰ ثانیه جلو",
+// "صدا ۹۰٪"); empty for keys with nothing to say.
+QString keyIndication(const KeyAction &action, const EngineState &before);
+// The same for the mute key, with the volume it left.
+QString volumeIndication(int volume);
+
 } // namespace PlayerControlsRules

@@ -1,5 +1,7 @@
 #include "core/playback/player_session.h"
 
+#include <QCoro/QCoroTimer>
+
 #include "core/api/api_base_core.h"
 #include "core/api/api_exceptions.h"
 #include "core/api/end_points.h"
@@ -27,19 +29,38 @@ PlayerMedia mediaFrom(const PlayerRouteArguments &args) {
     return PlayerMedia::movie(args.movieData.value<SingleDataModel>().playOnlineMovies);
 }
 
-// A position from outside that names no episode falls back to the first
-// episode of the first season that has one.
-EpisodePosition startPosition(const PlayerRouteArguments &args, const PlayerMedia &media) {
+// A position from outside (a history entry, a link) that names no episode of
+// the list opens the nearest one: the last episode of a season asked past its
+// end, the last season's last episode past the last season, the first episode
+// before the start. `moved` says that the user gets another episode.
+EpisodePosition startPosition(const PlayerRouteArguments &args, const PlayerMedia &media, bool *moved) {
     EpisodePosition position{args.selectedSeasonIndex.value_or(0), args.selectedEpisodeIndex.value_or(0)};
-    if (!media.isSeries() || media.contains(position))
-        return {position.season < 0 || !media.isSeries() ? 0 : position.season,
-                position.episode < 0 || !media.isSeries() ? 0 : position.episode};
-    if (position.season >= 0 && position.season < media.seasonCount() && media.episodeCount(position.season) > 0)
-        return {position.season, 0};
+    *moved = false;
+    if (!media.isSeries())
+        return {0, 0};
+    if (media.contains(position))
+        return position;
+    int lastWithEpisodes = -1;
     for (int s = 0; s < media.seasonCount(); ++s)
         if (media.episodeCount(s) > 0)
+            lastWithEpisodes = s;
+    if (lastWithEpisodes < 0)
+        return {std::max(0, position.season), std::max(0, position.episode)}; // nothing to move to
+    *moved = true;
+    if (position.season < 0 || position.episode < 0) {
+        for (int s = 0; s < media.seasonCount(); ++s)
+            if (media.episodeCount(s) > 0)
+                return {s, 0};
+    }
+    if (position.season < media.seasonCount() && media.episodeCount(position.season) > 0)
+        return {position.season, media.episodeCount(position.season) - 1};
+    if (position.season >= media.seasonCount())
+        return {lastWithEpisodes, media.episodeCount(lastWithEpisodes) - 1};
+    // A season without episodes: the next season that has some, else the last one.
+    for (int s = position.season + 1; s < media.seasonCount(); ++s)
+        if (media.episodeCount(s) > 0)
             return {s, 0};
-    return {0, 0};
+    return {lastWithEpisodes, media.episodeCount(lastWithEpisodes) - 1};
 }
 
 } // namespace
@@ -47,28 +68,32 @@ EpisodePosition startPosition(const PlayerRouteArguments &args, const PlayerMedi
 PlayerSession::PlayerSession(PlayerRouteArguments arguments, PlayerPreferences &preferences, Options options,
                              QObject *parent)
     : QObject(parent), _args(std::move(arguments)), _prefs(preferences), _options(std::move(options)),
-      _media(mediaFrom(_args)), _current(startPosition(_args, _media)) {
+      _media(mediaFrom(_args)), _current(startPosition(_args, _media, &_startMoved)) {
     if (!_options.reporter && _args.offline)
         _options.reporter = [](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
             // Played from a download: kept, and sent when the service answers.
-            PositionOutbox::instance().add(body);
+            const QString account = co_await PositionOutbox::signedInAccount();
+            PositionOutbox::instance().add(body, account);
             co_return nlohmann::ordered_json();
         };
     if (!_options.reporter)
         _options.reporter = [](nlohmann::ordered_json body) -> QCoro::Task<nlohmann::ordered_json> {
+            // Whatever keeps the service from taking a position (no connection,
+            // a server fault, an ended session, a refusal) keeps the position
+            // for the account that watched, to be sent later.
+            const QString account = co_await PositionOutbox::signedInAccount();
             nlohmann::ordered_json data;
             try {
                 ApiBaseCore api = co_await ApiBaseCore::create();
                 data = co_await api.postHTTP(QString::fromLatin1(EndPoints::playTime), body);
-            } catch (const NoInternetConnectionException &) {
-                PositionOutbox::instance().add(body); // the service could not be reached: later
-                throw;
-            } catch (const BadRequestException &) {
-                PositionOutbox::instance().add(body);
+            } catch (const std::exception &) {
+                PositionOutbox::instance().add(body, account);
                 throw;
             }
-            if (data.is_object())
+            if (PositionOutbox::taken(data))
                 PositionOutbox::instance().delivered(body);
+            else
+                PositionOutbox::instance().add(body, account);
             co_return data;
         };
     if (!_options.afterReport)
@@ -94,15 +119,7 @@ PlayerSession::~PlayerSession() {
 
 // A download has the one quality it was downloaded in: whatever the cell
 // says, that is the quality to play. True when the cell had to change.
-bool PlayerSession::fitOfflineQuality() {
-    if (!_args.offline)
-        return false;
-    const QStringList offered = offeredQualities();
-    if (offered.isEmpty() || offered.contains(qualityText()))
-        return false;
-    _prefs.selectedPlayQualityProvider.set(PlayerPreferences::qualityIndex(PlayerMedia::bestQuality(offered)));
-    return true;
-}
+bool PlayerSession::fitOfflineQuality() { return _args.offline && fitQualityToOffer(); }
 
 void PlayerSession::start() {
     fitOfflineQuality(); // before the controls are made for the engine
@@ -222,6 +239,8 @@ void PlayerSession::restoreAppWide() {
 // ---- engine lifetime ------------------------------------------------------
 
 void PlayerSession::createEngine() {
+    if (_closed)
+        return; // a late step of a closed player starts nothing
     MediaEngineConfig config;
     if (!_media.isSeries())
         config.windowTitle = _args.movieData.value<SingleDataModel>().titleFa.value_or(QString());
@@ -265,12 +284,19 @@ void PlayerSession::disposeEngine() {
 }
 
 void PlayerSession::reload() {
+    if (_closed)
+        return;
     disposeEngine();
     createEngine();
     mediaStart();
 }
 
 void PlayerSession::retry() {
+    if (_closed)
+        return;
+    // A retry after "no video" must be able to play: take a quality offered.
+    if (_failure == kNoMedia)
+        fitQualityToOffer();
     _failure.clear();
     _switching = true;
     captureResumePoint();
@@ -286,6 +312,8 @@ QString PlayerSession::qualityText() const {
 std::optional<PlayableVersion> PlayerSession::currentVersion() const { return _media.versionAt(_current, qualityText()); }
 
 void PlayerSession::mediaStart() {
+    if (_closed)
+        return;
     _loading = true;
     _failure.clear();
     emit changed();
@@ -343,7 +371,8 @@ void PlayerSession::beginPlayback(quint64 generation) {
     if (generation != _generation || !_engine)
         return;
     _engine->play();
-    _firstFrameTimer.start();
+    if (!_firstFrameWaitHeld)
+        _firstFrameTimer.start();
     if (_engine->loaded())
         onFileLoaded(generation);
 }
@@ -376,6 +405,15 @@ void PlayerSession::onFirstFrameTimeout(quint64 generation) {
     setFailure(kNoFirstFrame);
 }
 
+void PlayerSession::holdFirstFrameWait(bool held) {
+    if (std::exchange(_firstFrameWaitHeld, held) == held)
+        return;
+    if (held)
+        _firstFrameTimer.stop();
+    else if (_engine && !_engine->hasFirstFrame() && _failure.isEmpty() && !_closed)
+        _firstFrameTimer.start();
+}
+
 void PlayerSession::setFailure(const QString &message) {
     _failure = message;
     _reportTimer.stop();
@@ -405,6 +443,8 @@ void PlayerSession::captureResumePoint() {
 // ---- quality and episodes -------------------------------------------------
 
 void PlayerSession::qualityCheck() {
+    if (_closed)
+        return;
     const QStringList offered = offeredQualities();
     if (offered.contains(qualityText())) {
         // The preferences may have changed the quality since the first start:
@@ -423,6 +463,8 @@ void PlayerSession::qualityCheck() {
 }
 
 void PlayerSession::changeQuality(const QString &quality) {
+    if (_closed)
+        return;
     _prefs.selectedPlayQualityProvider.set(PlayerPreferences::qualityIndex(quality));
     SeriesChoices choice;
     choice.quality = PlayerPreferences::qualityIndex(quality);
@@ -432,6 +474,16 @@ void PlayerSession::changeQuality(const QString &quality) {
     reload();
 }
 
+bool PlayerSession::fitQualityToOffer() {
+    const QStringList offered = offeredQualities();
+    if (offered.isEmpty() || offered.contains(qualityText()))
+        return false;
+    _prefs.selectedPlayQualityProvider.set(PlayerPreferences::qualityIndex(PlayerMedia::bestQuality(offered)));
+    return true;
+}
+
+// Every move to another episode, by the user or at the end of one, plays a
+// quality the new episode has: a missing one would leave nothing to play.
 void PlayerSession::moveTo(EpisodePosition position) {
     reportPosition(); // what the engine reached, before it is replaced or closed
     _current = position;
@@ -440,9 +492,12 @@ void PlayerSession::moveTo(EpisodePosition position) {
     _seasonPanelOpen = false;
     _episodePanelOpen = false;
     _switching = true;
+    fitQualityToOffer();
 }
 
 void PlayerSession::playEpisode(int episode) {
+    if (_closed)
+        return;
     const EpisodePosition target{_browsedSeason, episode};
     if (!_media.contains(target))
         return;
@@ -451,30 +506,26 @@ void PlayerSession::playEpisode(int episode) {
 }
 
 void PlayerSession::nextEpisode() {
-    if (!hasNext())
+    if (_closed || !hasNext())
         return;
     moveTo({_current.season, _current.episode + 1});
     reload();
 }
 
 void PlayerSession::previousEpisode() {
-    if (!hasPrevious())
+    if (_closed || !hasPrevious())
         return;
     moveTo({_current.season, _current.episode - 1});
     reload();
 }
 
 void PlayerSession::endOfEpisode() {
-    if (_advancing)
+    if (_advancing || _closed)
         return;
     _advancing = true;
     try {
         if (const std::optional<EpisodePosition> next = _media.nextEpisode(_current)) {
             moveTo(*next);
-            const QStringList offered = offeredQualities();
-            if (!offered.isEmpty() && !offered.contains(qualityText()))
-                _prefs.selectedPlayQualityProvider.set(
-                    PlayerPreferences::qualityIndex(PlayerMedia::bestQuality(offered)));
             reload();
         }
     } catch (const std::exception &e) {
@@ -507,6 +558,8 @@ void PlayerSession::browseSeason(int season) {
 // ---- audio ----------------------------------------------------------------
 
 QCoro::Task<void> PlayerSession::changeAudio(QString label) {
+    if (_closed)
+        co_return;
     QPointer<PlayerSession> self(this);
     BusyIndicator::instance().show(QStringLiteral("در حال تغییر صوت ویدیو"));
     const int type = label == QLatin1String("Persian") ? 0 : 1;
@@ -517,6 +570,10 @@ QCoro::Task<void> PlayerSession::changeAudio(QString label) {
     rememberSeriesChoice(choice);
     if (!_audioSwitching) {
         _audioSwitching = true;
+        // A moment for the busy text to be drawn before the switch blocks the view.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        if (!self || _closed)
+            co_return;
         const std::optional<PlayableVersion> version = currentVersion();
         QString dub = version ? version->dubAudio : QString();
         if ((type == 1 || dub.isEmpty()) && version) {
@@ -622,6 +679,13 @@ QString PlayerSession::loadingName() const {
 
 bool PlayerSession::hasNext() const {
     return _media.isSeries() && _current.episode < _media.episodeCount(_current.season) - 1;
+}
+
+QString PlayerSession::startNotice() const {
+    if (!_startMoved)
+        return {};
+    return QStringLiteral("قسمتی که خواسته بودید در فهرست پخش نیست؛ نزدیک‌ترین قسمت (") + seasonName(_current.season) +
+           QStringLiteral("، قسمت ") + QString::number(_current.episode + 1) + QStringLiteral(") پخش می‌شود");
 }
 
 bool PlayerSession::hasPrevious() const { return _media.isSeries() && _current.episode > 0; }

@@ -50,6 +50,10 @@ public:
     // Closing: one last report, timers stopped, the engine disposed, and the
     // preference cells a series took over given back their app-wide values.
     void close();
+    bool closed() const { return _closed; }
+    // While the window is minimised no picture can be expected: the wait for
+    // the first frame stops, and starts afresh when the window is back.
+    void holdFirstFrameWait(bool held);
 
     // A series remembers the audio type, captions and quality chosen in its
     // player; a film (or a series without a post id) does not.
@@ -79,6 +83,9 @@ public:
     bool started() const { return _started; }
     // Why nothing plays (in Persian), or empty.
     QString failureMessage() const { return _failure; }
+    // Why another episode than the one asked for opened (the asked one is
+    // not in the list), or empty.
+    QString startNotice() const;
     std::optional<qint64> pendingResumeMs() const { return _resumeMs; }
 
     // Values for the controls.
@@ -168,6 +175,7 @@ private:
     PlayerPreferences &_prefs;
     Options _options;
     PlayerMedia _media;
+    bool _startMoved = false; // before `_current`, whose start rule sets it
     EpisodePosition _current;
     std::unique_ptr<MediaEngine> _engine;
     quint64 _generation = 0;
@@ -181,6 +189,10 @@ private:
     bool _audioChosen = false;
     bool _started = false;
     bool _closed = false;
+    bool _firstFrameWaitHeld = false;
+    // The quality cell moves to the best quality this episode offers when
+    // it holds one the episode does not have; true when it moved.
+    bool fitQualityToOffer();
     QString _failure;
     QString _openedQuality; // the quality the current engine was opened with; null when nothing plays
     std::optional<qint64> _resumeMs;

@@ -1,5 +1,7 @@
 #include "core/store/json_file.h"
 
+#include "core/store/store_file.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -8,18 +10,33 @@
 
 namespace JsonFile {
 
+void moveAside(const QString &path, const char *what) {
+    QString error;
+    const QString aside = StoreFile::moveAside(path, &error);
+    if (aside.isEmpty())
+        qWarning().noquote() << "The" << what << "is damaged and could not be moved aside:" << path << error;
+    else
+        qWarning().noquote() << "The" << what << "is damaged; it was kept as" << aside << "and a new one starts empty";
+}
+
 std::optional<nlohmann::ordered_json> read(const QString &path, qint64 maxBytes, const char *what) {
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (file.size() > maxBytes || !file.open(QIODevice::ReadOnly)) {
+    if (file.size() > maxBytes) {
+        file.close();
+        moveAside(path, what);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "The" << what << "cannot be read:" << path;
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
+    file.close();
     auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (json.is_discarded()) {
-        qWarning().noquote() << "The" << what << "is damaged and starts empty:" << path;
+        moveAside(path, what);
         return std::nullopt;
     }
     return json;

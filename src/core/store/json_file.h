@@ -11,8 +11,13 @@
 namespace JsonFile {
 
 // The document, or none when the file is absent, larger than `maxBytes`,
-// unreadable or not JSON.
+// unreadable or not JSON. A file that is too large or not JSON is moved aside
+// (see `moveAside`) so that the next write cannot destroy what it still holds.
 std::optional<nlohmann::ordered_json> read(const QString &path, qint64 maxBytes, const char *what);
+
+// Renames a damaged file to "<path>.corrupt-<UTC time>" and says so in the
+// log; for a document whose JSON is sound but whose shape is not the caller's.
+void moveAside(const QString &path, const char *what);
 
 // Writes the document atomically (a crash leaves the old or the new file,
 // never a part); false when it could not be written.

@@ -164,11 +164,13 @@ TEST_F(ApiClient, SessionEndedLogsOutRestartsAndFails) {
     result(LocalStorageCore().save(StoreKeys::downloadPath, "/tmp/x"));
     answer = {Mode::Respond, 802, "{}"};
     EXPECT_EQ(call(EndPoints::profile), "UnauthorizedException");
-    EXPECT_TRUE(messages.isEmpty());
     for (const char *key : {StoreKeys::appURL, StoreKeys::accessTokenKey, StoreKeys::refreshTokenKey,
                             StoreKeys::userID, StoreKeys::downloadPath})
         EXPECT_FALSE(result(LocalStorageCore().exist(key))) << key;
     ASSERT_TRUE(testsupport::waitUntil([&] { return restarts == 1; }));
+    // Told on the rebuilt screens why they are signed out.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("نشست شما به پایان رسیده است؛ لطفا دوباره وارد شوید")});
 
     // The base address outlives the cleared store until the next start.
     ApiBaseCore after = result(ApiBaseCore::create());

@@ -105,8 +105,9 @@ TEST_F(Fixture, MovieResumesAtStartTimeOnceTheFileIsLoaded) {
 }
 
 TEST_F(Fixture, MovieWithStartZeroDoesNotSeek) {
-    auto session = open(movieArgs({movieVersion("720", "movie-720")}, 0));
     prefs.selectedPlayQualityProvider.set(1);
+    auto session = open(movieArgs({movieVersion("720", "movie-720")}, 0));
+    ASSERT_EQ(engines.last()->video, "movie-720") << "the film opens";
     engines.last()->finishLoading(60000);
     EXPECT_EQ(engines.last()->startMs, 0);
     EXPECT_TRUE(engines.last()->seeks.isEmpty());
@@ -283,12 +284,74 @@ TEST_F(Fixture, EngineFailuresBecomeAMessageWithRetry) {
     EXPECT_TRUE(session->failureMessage().isEmpty());
 }
 
-TEST_F(Fixture, OutOfRangeIndexesFallBackToAnEpisodeThatExists) {
+TEST_F(Fixture, OutOfRangeIndexesOpenTheNearestEpisodeAndSaySo) {
     prefs.selectedPlayQualityProvider.set(0);
-    auto session = open(seriesArgs(twoSeasons(), 5, 9));
-    EXPECT_EQ(session->current(), (EpisodePosition{0, 0}));
-    auto second = open(seriesArgs(twoSeasons(), 1, 9));
-    EXPECT_EQ(second->current(), (EpisodePosition{1, 0}));
+    struct Case {
+        int season, episode;
+        EpisodePosition opened;
+        bool moved;
+    } cases[] = {{0, 1, {0, 1}, false}, {5, 9, {1, 1}, true}, {1, 9, {1, 1}, true},
+                 {0, 7, {0, 2}, true},  {-1, 0, {0, 0}, true}};
+    for (const Case &c : cases) {
+        auto session = open(seriesArgs(twoSeasons(), c.season, c.episode));
+        EXPECT_EQ(session->current(), c.opened) << c.season << "," << c.episode;
+        EXPECT_EQ(session->startNotice().isEmpty(), !c.moved) << c.season << "," << c.episode;
+        EXPECT_EQ(engines.last()->video.isEmpty(), false);
+    }
+    auto moved = open(seriesArgs(twoSeasons(), 1, 9));
+    EXPECT_TRUE(moved->startNotice().contains(QStringLiteral("قسمت 2"))) << moved->startNotice().toStdString();
+}
+
+TEST_F(Fixture, AClosedSessionStartsNothingMore) {
+    prefs.selectedPlayQualityProvider.set(1);
+    auto session = open(seriesArgs(twoSeasons(), 0, 0));
+    engines.last()->finishLoading(600000);
+    session->close();
+    const std::size_t made = engines.made.size();
+    // Late posted steps and desktop controls after the user left.
+    session->qualityCheck();
+    session->nextEpisode();
+    session->previousEpisode();
+    session->playEpisode(1);
+    session->changeQuality("480");
+    session->retry();
+    testsupport::await(session->changeAudio("English"));
+    EXPECT_EQ(engines.made.size(), made);
+    EXPECT_EQ(engines.alive(), 0);
+}
+
+TEST_F(Fixture, ManualMovesAndRetryPlayAQualityTheEpisodeOffers) {
+    SeasonList seasons(1);
+    seasons[0] << EpisodeVersions{episodeVersion("1080", "e1-1080")} << EpisodeVersions{episodeVersion("480", "e2-480")}
+               << EpisodeVersions{episodeVersion("1080", "e3-1080"), episodeVersion("720", "e3-720")};
+    prefs.selectedPlayQualityProvider.set(2);
+    auto session = open(seriesArgs(seasons, 0, 0));
+    session->nextEpisode();
+    EXPECT_EQ(engines.last()->video, "e2-480");
+    session->previousEpisode();
+    EXPECT_EQ(engines.last()->video, "e1-1080");
+    session->playEpisode(1);
+    EXPECT_EQ(engines.last()->video, "e2-480");
+
+    // "No video" for a quality the episode lacks: retry plays an offered one.
+    prefs.selectedPlayQualityProvider.set(1);
+    auto lacking = open(seriesArgs(seasons, 0, 0));
+    ASSERT_FALSE(lacking->failureMessage().isEmpty());
+    lacking->retry();
+    EXPECT_TRUE(lacking->failureMessage().isEmpty());
+    EXPECT_EQ(engines.last()->video, "e1-1080");
+}
+
+TEST_F(Fixture, NoFirstFrameFailureWaitsWhileTheWindowIsMinimised) {
+    prefs.selectedPlayQualityProvider.set(0);
+    auto session = open(movieArgs({movieVersion("480", "m")}, 0));
+    session->holdFirstFrameWait(true);
+    QTest::qWait(400); // twice the test's first-frame time-out
+    EXPECT_TRUE(session->failureMessage().isEmpty()) << "nothing can be drawn while minimised";
+    session->holdFirstFrameWait(false);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !session->failureMessage().isEmpty(); },
+                                       std::chrono::milliseconds(3000)))
+        << "back on screen the wait starts afresh and can still fail";
 }
 
 TEST_F(Fixture, ClosingSendsOneLastReport) {
