@@ -2,10 +2,55 @@
 // QApplication (offscreen unless asked otherwise) and GoogleTest.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test program checks that no widget is deleted while it is still
+// handling one of the user's own events (a click whose handler rebuilds the
+// panel it sits in reads freed memory when the handler goes on). Such a
+// widget must be hidden and deleted later instead.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        if (!receiver || !receiver->isWidgetType() || !isUserInput(event->type()))
+            return QApplication::notify(receiver, event);
+        const QPointer<QObject> alive(receiver);
+        const QString name = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') +
+                             receiver->objectName();
+        const QEvent::Type type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        if (!alive)
+            ADD_FAILURE() << name.toStdString() << " was deleted inside its own handler of event " << int(type)
+                          << "; hide it and use deleteLater";
+        return result;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -31,7 +76,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationName(QStringLiteral("tarnix-tests"));
     QApplication::setLayoutDirection(Qt::RightToLeft);

@@ -123,7 +123,8 @@ TEST_F(OfflinePlayerTest, ADownloadPlaysWithItsDubAndBothCaptionLinesAndKeepsIts
     // The Persian audio beside the video.
     click(QStringLiteral("audioMenu"));
     click(QStringLiteral("audioOption0"));
-    ASSERT_EQ(engine->addedAudio.size(), 1);
+    // The switch first lets its busy text be drawn.
+    ASSERT_TRUE(waitUntil([&] { return engine->addedAudio.size() == 1; }));
     EXPECT_EQ(engine->addedAudio.first(),
               companionPath(local.videoPath, CompanionKind::DubAudio, QStringLiteral("https://x/dub.m4a")));
 

@@ -6,9 +6,13 @@
 #include "screen_test_helpers.h"
 #include "ui/pages/player/controls_overlay.h"
 #include "ui/pages/player/material_seek_bar.h"
+#include "ui/pages/player/player_key_indicator.h"
+#include "ui/pages/player_settings/global_settings_page.h"
 #include "ui/pages/player/player_loading_screen.h"
 #include "ui/pages/player/season_panels.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -180,4 +184,129 @@ TEST_F(ScriptedPlayerTest, PersianLayoutLettersAndTheWheelWork) {
 
     press(Qt::Key_Escape);
     EXPECT_EQ(engines.alive(), 0) << "Esc outside full screen leaves the player";
+}
+
+TEST_F(ScriptedPlayerTest, ChoosingTheOriginalAudioReloadsUnderTheClickThatAskedForIt) {
+    open(movieArguments(QStringLiteral("1001")));
+    playing();
+    playerPreferences().selectedAudioTypeProvider.set(0);
+    QPointer<ControlsOverlay> before = page->controls();
+    ASSERT_TRUE(before);
+    before->showControls();
+    QTest::mouseClick(before->button(QStringLiteral("audioMenu")), Qt::LeftButton);
+    ASSERT_TRUE(before->audioMenuOpen());
+    const std::size_t made = engines.made.size();
+    QPushButton *original = before->button(QStringLiteral("audioOption1"));
+    ASSERT_TRUE(waitUntil([&] { return original->isVisible() && original->width() > 0; })) << "laid out";
+    // A real click: the overlay must survive its own handler even though
+    // the reload replaces it (the shared test entry fails otherwise).
+    QTest::mouseClick(original, Qt::LeftButton);
+    EXPECT_EQ(playerPreferences().selectedAudioTypeProvider.value(), 1);
+    ASSERT_TRUE(waitUntil([&] { return engines.made.size() == made + 1; })) << "the original audio reloads the film";
+    ASSERT_TRUE(page->controls());
+    EXPECT_NE(page->controls(), before.data());
+    EXPECT_TRUE(waitUntil([&] { return before.isNull(); })) << "the old overlay goes once its click is over";
+
+    // A quality chip reloads inside its own click: the overlay it sits in
+    // is replaced only after the click is over.
+    playing();
+    QPointer<ControlsOverlay> second = page->controls();
+    second->showControls();
+    QTest::mouseClick(second->button(QStringLiteral("qualityMenu")), Qt::LeftButton);
+    QPushButton *low = second->button(QStringLiteral("quality480"));
+    ASSERT_TRUE(low);
+    ASSERT_TRUE(waitUntil([&] { return low->isVisible() && low->width() > 0; }));
+    const std::size_t beforeQuality = engines.made.size();
+    QTest::mouseClick(low, Qt::LeftButton);
+    EXPECT_EQ(engines.made.size(), beforeQuality + 1) << "the quality reloads at once";
+    EXPECT_FALSE(second.isNull()) << "not deleted inside its own click";
+    EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
+    EXPECT_TRUE(page->controls());
+}
+
+TEST_F(ScriptedPlayerTest, APlayerClosedAtOnceStartsNothingMore) {
+    // Preferences the account already gave: the new page posts their step at once.
+    open(seriesArguments(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2")));
+    page.reset();
+    ASSERT_EQ(playerSettingsDataProvider().state(), LoadState::Ready);
+    // A quality that the account's preference (720) replaces, so the step would reload.
+    playerPreferences().selectedPlayQualityProvider.set(0);
+    page = std::make_unique<PlayerPage>(
+        PlayerRouteArguments::fromMap(seriesArguments(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2"))));
+    page->resize(1366, 768);
+    page->show();
+    const std::size_t made = engines.made.size();
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_EQ(engines.alive(), 0);
+    QTest::qWait(100); // the posted preference step, had it survived, runs here
+    EXPECT_EQ(engines.made.size(), made) << "no engine after the user left";
+    EXPECT_EQ(engines.alive(), 0);
+    EXPECT_FALSE(page->preferencesApplied());
+    page.reset(); // and taking the page apart says nothing into it
+}
+
+TEST_F(ScriptedPlayerTest, EscClosesTheInnermostThingFirstAndTheKeysStayWithThePlayer) {
+    open(seriesArguments(QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("2")));
+    ScriptedMediaEngine *engine = playing();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const auto key = [&](int code) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : page.get();
+        QTest::keyClick(target, Qt::Key(code));
+    };
+    ControlsOverlay *controls = page->controls();
+    controls->showControls();
+
+    QTest::mouseClick(controls->button(QStringLiteral("seasonList")), Qt::LeftButton);
+    ASSERT_TRUE(page->sidePanel());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(page->sidePanel());
+    EXPECT_EQ(engines.alive(), 1) << "Esc closed the panel, not the player";
+
+    playerPreferences().showSettingsOverlay.set(true);
+    ASSERT_TRUE(page->settingsPanel());
+    // A click on one of its options leaves the keys with the player.
+    if (QAbstractButton *close = page->settingsPanel()->closeButton()) {
+        EXPECT_FALSE(close->focusPolicy() & Qt::ClickFocus);
+    }
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(page->settingsPanel());
+    EXPECT_EQ(engines.alive(), 1) << "Esc closed the settings, not the player";
+
+    QTest::mouseClick(controls->button(QStringLiteral("qualityMenu")), Qt::LeftButton);
+    ASSERT_TRUE(controls->qualityMenuOpen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controls->qualityMenuOpen());
+    EXPECT_EQ(engines.alive(), 1);
+
+    ASSERT_TRUE(engine->playing());
+    key(Qt::Key_Space);
+    EXPECT_FALSE(engine->playing()) << "Space reaches the player at once";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(engines.alive(), 0) << "with nothing open, Esc leaves";
+}
+
+TEST_F(ScriptedPlayerTest, KeysSayWhatTheyDidWhileTheControlsAreHidden) {
+    open(movieArguments(QStringLiteral("1021")));
+    ScriptedMediaEngine *engine = playing();
+    engine->setPosition(60000);
+    playerPreferences().showControlsProvider.set(false);
+    PlayerKeyIndicator *indicator = page->keyIndicator();
+    const std::pair<int, QString> steps[] = {{Qt::Key_Space, QStringLiteral("مکث")},
+                                             {Qt::Key_Right, QStringLiteral("۱۰ ثانیه جلو")},
+                                             {Qt::Key_Left, QStringLiteral("۱۰ ثانیه عقب")},
+                                             {Qt::Key_Down, QStringLiteral("صدا ۹۰٪")},
+                                             {Qt::Key_M, QStringLiteral("بی‌صدا")}};
+    for (const auto &[code, text] : steps) {
+        indicator->hide();
+        press(code);
+        EXPECT_TRUE(indicator->isVisible()) << text.toStdString();
+        EXPECT_EQ(indicator->text(), text);
+    }
+    testsupport::saveShot(page.get(), QStringLiteral("player_key_indication"));
+    // With the controls shown their own icons tell.
+    page->controls()->showControls();
+    indicator->hide();
+    press(Qt::Key_Space);
+    EXPECT_FALSE(indicator->isVisible());
 }

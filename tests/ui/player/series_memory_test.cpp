@@ -74,7 +74,8 @@ TEST_F(SeriesMemoryPlayerTest, ChoicesOfOneEpisodeStartTheNextOneAndNothingElse)
 
     click(QStringLiteral("audioMenu"));
     click(QStringLiteral("audioOption0"));
-    ASSERT_EQ(engine->addedAudio.size(), 1);
+    // The switch first lets its busy text be drawn.
+    ASSERT_TRUE(waitUntil([&] { return engine->addedAudio.size() == 1; }));
     EXPECT_TRUE(engine->addedAudio.first().endsWith(QStringLiteral("/dub.m4a")));
 
     click(QStringLiteral("settings"));

@@ -367,6 +367,14 @@ void ControlsOverlay::toggleQualityMenu() {
         slideIn(_qualityOptions);
 }
 
+bool ControlsOverlay::closeMenus() {
+    if (!_audioMenuOpen && !_qualityMenuOpen)
+        return false;
+    _audioMenuOpen = _qualityMenuOpen = false;
+    refreshMenus();
+    return true;
+}
+
 void ControlsOverlay::refreshMenus() {
     const PlayerPreferences &prefs = playerPreferences();
     if (_audioOptions) {

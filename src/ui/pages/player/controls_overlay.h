@@ -51,6 +51,8 @@ public:
     bool hideTimerActive() const { return _hideTimer.isActive(); }
     bool qualityMenuOpen() const { return _qualityMenuOpen; }
     bool audioMenuOpen() const { return _audioMenuOpen; }
+    // Closes the audio or quality chips; false when neither was open.
+    bool closeMenus();
     QString positionText() const;
     QString durationText() const;
     MaterialSeekBar *seekBar() const { return _seekBar; }

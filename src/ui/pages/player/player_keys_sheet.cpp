@@ -15,7 +15,7 @@ QList<std::pair<QString, QString>> PlayerKeysSheet::rows() {
         {QStringLiteral("↓"), QStringLiteral("کاهش صدا")},
         {QStringLiteral("M"), QStringLiteral("قطع یا وصل صدا")},
         {QStringLiteral("F / Enter"), QStringLiteral("تمام صفحه")},
-        {QStringLiteral("Esc"), QStringLiteral("خروج از تمام صفحه، سپس خروج از پخش")},
+        {QStringLiteral("Esc"), QStringLiteral("بستن پنل باز، خروج از تمام صفحه، سپس خروج از پخش")},
         {QStringLiteral("H / F1"), QStringLiteral("نمایش کلیدها")},
     };
 }

@@ -8,13 +8,17 @@
 #include "media/media_backend.h"
 #include "platform/media/mpris_player.h"
 #include "platform/media/screen_saver_inhibitor.h"
+#include "ui/controls/focus_rules.h"
+#include "ui/controls/retire_widget.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/navigation/route_navigator.h"
+#include "ui/feedback/snack_mixin.h"
 #include "ui/pages/player/controls_overlay.h"
 #include "ui/pages/player/custom_closed_caption.h"
 #include "ui/pages/player/season_panels.h"
 #include "core/playback/player_controls_rules.h"
 #include "platform/os/window_service.h"
+#include "ui/pages/player/player_key_indicator.h"
 #include "ui/pages/player/player_keys_sheet.h"
 #include "ui/pages/player/player_loading_screen.h"
 #include "ui/pages/player_settings/global_settings_page.h"
@@ -69,6 +73,8 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
     });
     _captionView = new CustomClosedCaption(prefs, this);
     _captionView->hide();
+
+    _indicator = new PlayerKeyIndicator(this);
 
     _loading = new PlayerLoadingScreen(this);
     _loading->setCover(_session->cover());
@@ -134,6 +140,10 @@ PlayerPage::PlayerPage(PlayerRouteArguments arguments, QWidget *parent)
 
 PlayerPage::~PlayerPage() {
     _closed = true;
+    // The session is a child and outlives this body: nothing it says while
+    // it is taken apart may reach a page that is already half gone.
+    _session->disconnect(this);
+    _captions->disconnect(this);
     // The picture goes before its engine.
     delete _surface.data();
     _session->close();
@@ -168,13 +178,15 @@ void PlayerPage::bindEngine(MediaEngine *engine) {
     connect(engine, &MediaEngine::playingChanged, this, &PlayerPage::refreshMediaSession);
     connect(engine, &MediaEngine::durationChanged, this, &PlayerPage::refreshMediaSession);
     rebuildControls();
+    // An open settings panel follows the episode now playing.
+    showSettingsPanel(playerPreferences().showSettingsOverlay.value());
     refreshMediaSession();
 }
 
 // The controls belong to one engine: a reload builds them anew with the
 // values of the episode and version now playing.
 void PlayerPage::rebuildControls() {
-    delete _controls.data();
+    retireWidget(_controls);
     MediaEngine *engine = _session->engine();
     if (!engine)
         return;
@@ -208,13 +220,17 @@ void PlayerPage::refreshSidePanel() {
     const bool episodes = _session->episodePanelOpen();
     const SeasonPanel::Kind wanted = episodes ? SeasonPanel::Kind::Episodes : SeasonPanel::Kind::Seasons;
     if (!_session->isSeries() || (!seasons && !episodes)) {
-        delete _sidePanel.data();
+        if (_sidePanel) {
+            retireWidget(_sidePanel);
+            setFocus(); // the keys work again at once
+        }
         return;
     }
     if (_sidePanel && _sidePanel->kind() == wanted && (!episodes || _sidePanelSeason == _session->browsedSeason()))
         return;
-    delete _sidePanel.data();
+    retireWidget(_sidePanel);
     _sidePanel = new SeasonPanel(wanted, _session, this);
+    keepClicksFromTakingFocus(_sidePanel);
     _sidePanelSeason = _session->browsedSeason();
     _sidePanel->show();
     layoutChildren();
@@ -250,6 +266,8 @@ void PlayerPage::applyPreferencesOnce(const PlayerSettingsDataModel &record) {
     _preferencesApplied = true;
     // After this turn's drawing, as its own step.
     QTimer::singleShot(0, this, [this, record] {
+        if (_closed)
+            return; // the user left before this step came round
         // A series keeps its own audio, captions and quality over these.
         const QStringList offered = _session->offeredQualities();
         _session->applyAppWide([&](PlayerPreferences &cells) { applyForPlayer(record, offered, cells); });
@@ -279,12 +297,14 @@ void PlayerPage::refresh() {
     MediaEngine *engine = _session->engine();
     bool loadingScreen = true;
     const bool waitsForPreferences = !_session->offline();
-    if (!_session->failureMessage().isEmpty())
+    // Failed preferences keep the play button, whatever the start did
+    // meanwhile: pressing it asks for them again and retries the start.
+    if (waitsForPreferences && preferences.state() == LoadState::Failed)
+        _loading->setMode(PlayerLoadingScreen::Mode::PlayButton);
+    else if (!_session->failureMessage().isEmpty())
         _loading->setMode(PlayerLoadingScreen::Mode::Failure, _session->failureMessage());
     else if (waitsForPreferences && preferences.state() == LoadState::Loading)
         _loading->setMode(PlayerLoadingScreen::Mode::Loading);
-    else if (waitsForPreferences && preferences.state() == LoadState::Failed)
-        _loading->setMode(PlayerLoadingScreen::Mode::PlayButton);
     else if (_session->loading() || _session->switching() || !engine || !engine->hasFirstFrame())
         _loading->setMode(PlayerLoadingScreen::Mode::Loading);
     else
@@ -317,11 +337,18 @@ void PlayerPage::updateCaptionView() {
 
 void PlayerPage::showSettingsPanel(bool shown) {
     if (!shown) {
-        delete _settingsPanel.data();
+        if (_settingsPanel) {
+            retireWidget(_settingsPanel);
+            setFocus(); // the keys work again at once
+        }
         return;
     }
+    // The panel offers English captions only where this episode has them.
+    if (_settingsPanel && _settingsPanel->offersEnglish() != _session->offersEnglish())
+        retireWidget(_settingsPanel);
     if (!_settingsPanel) {
         _settingsPanel = new GlobalSettingsPage(true, _session->offersEnglish(), this);
+        keepClicksFromTakingFocus(_settingsPanel);
         // Inside a series the caption language is the series' choice, not the account's.
         _settingsPanel->setChoiceKeeper([session = QPointer<PlayerSession>(_session)](const ItemSelection &option) {
             const std::optional<SeriesChoices> choice = SeriesChoices::forPreference(option.key, option.value);
@@ -357,15 +384,24 @@ void PlayerPage::resizeEvent(QResizeEvent *event) {
 void PlayerPage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     setFocus();
+    // The episode asked for was not in the list: say which one plays instead.
+    if (!std::exchange(_startNoticeShown, true))
+        if (const QString notice = _session->startNotice(); !notice.isEmpty())
+            SnackMixin::showError(this, notice);
+    if (QWidget *top = window(); top != this && !_watchedWindow) {
+        _watchedWindow = top;
+        top->installEventFilter(this);
+    }
 }
 
 void PlayerPage::keyPressEvent(QKeyEvent *event) {
     using Extra = PlayerControlsRules::ExtraKey::Kind;
     switch (PlayerControlsRules::extraKeyAction(event->key(), event->nativeScanCode()).kind) {
     case Extra::Escape:
-        if (_keysSheet)
-            toggleKeysSheet();
-        else if (WindowService::instance().isFullScreen())
+        // The innermost open thing first, then full screen, then the player.
+        if (closeInnermost())
+            return;
+        if (WindowService::instance().isFullScreen())
             WindowService::instance().setFullScreen(false);
         else
             closePlayer();
@@ -378,6 +414,8 @@ void PlayerPage::keyPressEvent(QKeyEvent *event) {
         return;
     case Extra::ToggleMute:
         toggleMute();
+        if (MediaEngine *engine = _session->engine())
+            indicate(PlayerControlsRules::volumeIndication(engine->volume()));
         return;
     case Extra::None:
         break;
@@ -414,8 +452,16 @@ void PlayerPage::keyPressEvent(QKeyEvent *event) {
     case Kind::None:
         break;
     }
+    indicate(PlayerControlsRules::keyIndication(action, state));
     if (!action.handled)
         QWidget::keyPressEvent(event);
+}
+
+// With the controls shown their own icons and times already tell.
+void PlayerPage::indicate(const QString &text) {
+    if (_controls && _controls->controlsShown())
+        return;
+    _indicator->indicate(text);
 }
 
 // The desktop's side of playback: the screen stays awake while a video
@@ -471,9 +517,25 @@ void PlayerPage::refreshMediaSession() {
     _mpris->setCanGoPrevious(_session->hasPrevious());
 }
 
+bool PlayerPage::closeInnermost() {
+    if (_keysSheet) {
+        toggleKeysSheet();
+    } else if (_settingsPanel) {
+        playerPreferences().showSettingsOverlay.set(false);
+    } else if (_sidePanel) {
+        _session->episodePanelOpen() ? _session->closeEpisodePanel() : _session->closeSeasonPanel();
+        if (_session->seasonPanelOpen())
+            _session->closeSeasonPanel();
+    } else if (!_controls || !_controls->closeMenus()) {
+        return false;
+    }
+    setFocus();
+    return true;
+}
+
 void PlayerPage::toggleKeysSheet() {
     if (_keysSheet) {
-        delete _keysSheet.data();
+        retireWidget(_keysSheet);
         return;
     }
     _keysSheet = new PlayerKeysSheet(this);
@@ -484,6 +546,7 @@ void PlayerPage::toggleKeysSheet() {
 }
 
 QWidget *PlayerPage::keysSheet() const { return _keysSheet; }
+PlayerKeyIndicator *PlayerPage::keyIndicator() const { return _indicator; }
 
 void PlayerPage::toggleMute() {
     MediaEngine *engine = _session->engine();
@@ -505,6 +568,7 @@ void PlayerPage::wheelEvent(QWheelEvent *event) {
         return;
     }
     engine->setVolume(std::clamp(engine->volume() + steps * 5, 0, 100));
+    indicate(PlayerControlsRules::volumeIndication(engine->volume()));
     event->accept();
 }
 
@@ -516,6 +580,8 @@ void PlayerPage::mouseMoveEvent(QMouseEvent *event) {
 bool PlayerPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseMove)
         pointerMoved();
+    if (watched == _watchedWindow && event->type() == QEvent::WindowStateChange && !_closed)
+        _session->holdFirstFrameWait(_watchedWindow->isMinimized());
     return QWidget::eventFilter(watched, event);
 }
 

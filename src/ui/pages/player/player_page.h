@@ -20,6 +20,7 @@ class SeasonPanel;
 class CustomClosedCaption;
 class GlobalSettingsPage;
 class PlayerLoadingScreen;
+class PlayerKeyIndicator;
 
 // The full-window player of the "/player" route: the video surface of the
 // session's engine, the caption line over it, the settings panel while it is
@@ -53,6 +54,7 @@ public:
     MprisPlayer *mpris() const { return _mpris; }
     ScreenSaverInhibitor *screenSaver() const { return _screenSaver; }
     QWidget *keysSheet() const;
+    PlayerKeyIndicator *keyIndicator() const;
     // Whether the loading screen (not the picture) is what the page shows.
     bool showsLoadingScreen() const;
     bool cursorVisible() const { return _cursorVisible; }
@@ -89,23 +91,30 @@ private:
     CaptionController *_captions;
     PlayerLoadingScreen *_loading;
     CustomClosedCaption *_captionView;
+    PlayerKeyIndicator *_indicator = nullptr;
     QPointer<QWidget> _surface;
     QPointer<GlobalSettingsPage> _settingsPanel;
     QPointer<ControlsOverlay> _controls;
     QPointer<SeasonPanel> _sidePanel;
     int _sidePanelSeason = -1;
     QPointer<QWidget> _keysSheet;
+    QPointer<QWidget> _watchedWindow; // its minimised state holds the first-frame wait
     ScreenSaverInhibitor *_screenSaver = nullptr;
     MprisPlayer *_mpris = nullptr;
     void setUpMediaSession();
     void refreshMediaSession();
     int _volumeBeforeMute = 100;
     void toggleKeysSheet();
+    void indicate(const QString &text);
+    // Closes the keys sheet, settings panel, side panel or chips, the
+    // innermost first; false when nothing was open.
+    bool closeInnermost();
     void toggleMute();
     Query<PlayerSettingsDataModel>::Watch _preferencesWatch;
     bool _preferencesApplied = false;
     bool _preferencesDone = false;
     bool _closed = false;
     bool _cursorVisible = true;
+    bool _startNoticeShown = false;
     QTimer _cursorTimer;
 };

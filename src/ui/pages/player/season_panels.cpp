@@ -1,4 +1,5 @@
 #include "ui/pages/player/season_panels.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/playback/player_session.h"
 #include "ui/controls/slim_scroll_area.h"
@@ -25,7 +26,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _choose)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _choose && IntentGuard::accept())
             _choose();
     }
 
