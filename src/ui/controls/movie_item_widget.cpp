@@ -1,4 +1,5 @@
 #include "movie_item_widget.h"
+#include "ui/controls/intent_guard.h"
 
 #include "brand_mark.h"
 #include "elided_text.h"
@@ -422,6 +423,8 @@ void MovieItemWidget::mouseReleaseEvent(QMouseEvent *event) {
         return;
     }
     event->accept();
+    if (!IntentGuard::accept())
+        return; // the second half of a double click
     emit openTitleRequested(_item.id);
     if (titleOpener())
         titleOpener()(_item.id);

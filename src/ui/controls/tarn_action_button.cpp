@@ -1,4 +1,5 @@
 #include "tarn_action_button.h"
+#include "intent_guard.h"
 
 #include "svg_icon.h"
 #include "ui/style/style_constants.h"
@@ -17,7 +18,7 @@ TarnActionButton::TarnActionButton(const QString &label, const QString &iconName
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _refreshIcon();
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (_action)
+        if (_action && IntentGuard::accept())
             _action();
     });
     setAction(std::move(action));

@@ -5,9 +5,11 @@
 #include "svg_icon.h"
 #include "ui/style/style_constants.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QToolButton>
 
 namespace {
@@ -80,7 +82,11 @@ void WindowTitleBar::updateFullScreenIcon() {
 }
 
 void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton) {
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool bothOnTheBar = m_previousPress != 0 && event->timestamp() >= m_previousPress &&
+                              event->timestamp() - m_previousPress <= interval;
+    if (event->button() == Qt::LeftButton && bothOnTheBar) {
+        m_previousPress = 0; // a third click starts a new pair
         WindowService::instance().toggleMaximized();
         event->accept();
         return;
@@ -89,9 +95,29 @@ void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton)
-        WindowService::instance().startDrag();
+    if (event->button() == Qt::LeftButton) {
+        m_previousPress = m_lastPress;
+        m_lastPress = event->timestamp();
+        m_pressed = true;
+        m_dragStarted = false;
+        m_pressAt = event->position().toPoint();
+    }
     QWidget::mousePressEvent(event);
+}
+
+void WindowTitleBar::mouseMoveEvent(QMouseEvent *event) {
+    if (m_pressed && !m_dragStarted && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragStarted = true;
+        WindowService::instance().startDrag();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void WindowTitleBar::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        m_pressed = m_dragStarted = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 #include "moc_window_title_bar.cpp"

@@ -4,6 +4,7 @@
 #include "platform/os/window_service.h"
 #include "ui/controls/window_title_bar.h"
 #include "test_support.h"
+#include "screen_test_helpers.h"
 #include "ui/app/busy_overlay.h"
 #include "ui/app/locale_setup.h"
 #include "ui/resources/text_scale.h"
@@ -82,12 +83,37 @@ TEST(Window, TheTitleBarMaximisesAndTheBorderResizes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.childAt(window.width() - 2, window.height() / 2), right);
 
-    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    // A quick click neither moves the window nor hands the pointer over.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    EXPECT_FALSE(bar->dragStarted());
+    // (The bar is named as the second click's target: a widget added above
+    // covers the window here.)
+    testsupport::doubleClick(bar, QPoint(200, 20), bar, QPoint(200, 20));
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isMaximized(); }));
     EXPECT_FALSE(right->isVisible()); // nothing to resize from a maximised window
-    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    testsupport::doubleClick(bar, QPoint(200, 20), bar, QPoint(200, 20));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isMaximized(); }));
     EXPECT_TRUE(right->isVisible());
+
+    // The first click pressed a back arrow that went away; the second lands
+    // on the bar: no maximising from half a double click.
+    auto *back = new QPushButton(QStringLiteral("بازگشت"), &window);
+    back->setGeometry(300, 60, 80, 30);
+    back->show();
+    QObject::connect(back, &QPushButton::clicked, back, &QWidget::hide);
+    testsupport::doubleClick(back, QPoint(10, 10), bar, QPoint(310, 20));
+    QTest::qWait(50);
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_FALSE(back->isVisible());
+
+    // Pressed and moved: the drag begins once the pointer travels.
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(230, 20), bar->mapToGlobal(QPointF(230, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    EXPECT_TRUE(bar->dragStarted());
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(230, 20));
+    EXPECT_FALSE(bar->dragStarted());
 }
 
 TEST(Window, FullScreenToggleIsReported) {

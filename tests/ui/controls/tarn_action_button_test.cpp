@@ -1,5 +1,7 @@
 #include "ui/controls/tarn_action_button.h"
 
+#include "screen_test_helpers.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,28 @@ TEST(TarnActionButton, GeometryAndPaint) {
         for (int x = int(8 * shot.devicePixelRatio()); x < shot.width(); ++x)
             white += qRed(shot.pixel(x, y)) > 240 && qGreen(shot.pixel(x, y)) > 240 && qBlue(shot.pixel(x, y)) > 240 ? 1 : 0;
     EXPECT_GT(white, 50);
+}
+
+// One intent, one action: a double click pays, opens or sends once, while
+// separate clicks, keys and clicks made by code all act.
+TEST(IntentGuard, ADoubleClickActsOnceAndSeparateClicksEachAct) {
+    int runs = 0;
+    TarnActionButton pay(QStringLiteral("پرداخت آنلاین"), QString(), kPink, 220, [&] { ++runs; });
+    TarnActionButton other(QStringLiteral("انصراف"), QString(), kPink, 220, [&] { runs += 100; });
+    pay.show();
+    other.show();
+    testsupport::doubleClick(&pay);
+    EXPECT_EQ(runs, 1) << "the second half of the double click";
+    // The second click of a double click that lands on another button
+    // (the first one changed the screen) is the same intent too.
+    testsupport::doubleClick(&pay, pay.buttonRect().center(), &other, other.buttonRect().center());
+    EXPECT_EQ(runs, 2);
+    testsupport::click(&pay); // a click of its own, after the double-click interval
+    testsupport::click(&pay);
+    EXPECT_EQ(runs, 4);
+    pay.click();
+    pay.click();
+    EXPECT_EQ(runs, 6) << "clicks made by code are not the user's double click";
 }
 
 } // namespace

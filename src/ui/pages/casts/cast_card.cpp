@@ -1,4 +1,5 @@
 #include "ui/pages/casts/cast_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/pages/casts/cast_links.h"
@@ -37,7 +38,7 @@ void CastCard::resizeEvent(QResizeEvent *event) {
 }
 
 void CastCard::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     const QString id = _person.id ? QString::number(*_person.id) : QString();
     QTimer::singleShot(0, [id] { CastLinks::openPerson(id); });

@@ -1,4 +1,5 @@
 #include "ui/pages/collection/collection_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/pages/collection/collection_parts.h"
@@ -64,7 +65,7 @@ void CollectionCard::resizeEvent(QResizeEvent *event) {
 }
 
 void CollectionCard::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     SearchOpening opening;
     opening.params.insert(QStringLiteral("collection_id"), _entry.id ? QString::number(*_entry.id) : QString());

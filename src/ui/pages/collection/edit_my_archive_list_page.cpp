@@ -1,4 +1,5 @@
 #include "ui/pages/collection/edit_my_archive_list_page.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/repositories/collections/my_archive_notifier.h"
 #include "ui/controls/svg_icon.h"
@@ -66,7 +67,10 @@ EditMyArchiveListPage::EditMyArchiveListPage(QueryParams params, QWidget *parent
                 CollectionParts::tileAction(QStringLiteral("removeTitle"), QStringLiteral("✕"), QStringLiteral("#BA1A1A"));
             auto *trash = holder->findChild<QPushButton *>();
             const QString id = r.id ? QString::number(*r.id) : QString();
-            connect(trash, &QPushButton::clicked, this, [this, id, trash] { removeTitle(id, trash); });
+            connect(trash, &QPushButton::clicked, this, [this, id, trash] {
+                if (IntentGuard::accept())
+                    removeTitle(id, trash);
+            });
             return holder;
         },
         this);
@@ -102,7 +106,10 @@ EditMyArchiveListPage::EditMyArchiveListPage(QueryParams params, QWidget *parent
             QWidget *holder =
                 CollectionParts::tileAction(QStringLiteral("addTitle"), QStringLiteral("+"), QStringLiteral("#FF437E"));
             auto *plus = holder->findChild<QPushButton *>();
-            connect(plus, &QPushButton::clicked, this, [this, r, plus] { addTitle(r, plus); });
+            connect(plus, &QPushButton::clicked, this, [this, r, plus] {
+                if (IntentGuard::accept())
+                    addTitle(r, plus);
+            });
             return holder;
         },
         _panel);

@@ -1,4 +1,5 @@
 #include "ui/pages/collection/list_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/line_start.h"
 #include "ui/pages/collection/collection_parts.h"
@@ -79,7 +80,7 @@ void ListCard::paintEvent(QPaintEvent *) {
 }
 
 void ListCard::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     SearchOpening opening;
     opening.params.insert(QStringLiteral("list_id"), _entry.id);

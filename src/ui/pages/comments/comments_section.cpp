@@ -1,4 +1,5 @@
 #include "ui/pages/comments/comments_section.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/repositories/comments/comments_notifier.h"
 #include "core/state/state_container.h"
@@ -55,7 +56,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (rect().contains(event->position().toPoint()) && _action)
+        if (rect().contains(event->position().toPoint()) && _action && IntentGuard::accept())
             _action();
     }
 

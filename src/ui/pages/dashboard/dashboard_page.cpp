@@ -1,4 +1,5 @@
 #include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/account/dashboard_rules.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
@@ -55,7 +56,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (!rect().contains(event->position().toPoint()))
+        if (!rect().contains(event->position().toPoint()) || !IntentGuard::accept())
             return;
         const QString screen = _screen;
         QTimer::singleShot(0, this, [screen] { ScreenRegistry::open(screen); });

@@ -1,4 +1,5 @@
 #include "ui/pages/home/genre_row.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/home/home_row_layout.h"
 #include "core/home/home_state.h"
@@ -42,7 +43,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
             return;
         const Genre genre = _genre;
         QTimer::singleShot(0, [genre] {

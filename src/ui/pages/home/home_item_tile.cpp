@@ -1,4 +1,5 @@
 #include "ui/pages/home/home_item_tile.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/home/home_text.h"
 #include "ui/controls/network_image.h"
@@ -89,7 +90,7 @@ void HomeItemTile::leaveEvent(QEvent *event) {
 }
 
 void HomeItemTile::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && IntentGuard::accept())
         HomeLinks::openTitle(_item.id);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/pages/home/series_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/home/home_text.h"
 #include "ui/controls/network_image.h"
@@ -67,7 +68,7 @@ void SeriesCard::leaveEvent(QEvent *event) {
 }
 
 void SeriesCard::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     const QString id = _item.id;
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });

@@ -1,4 +1,5 @@
 #include "ui/pages/home/week_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/home_links.h"
@@ -32,7 +33,7 @@ WeekCard::WeekCard(const TitleSummary &item, QWidget *parent) : QWidget(parent),
 }
 
 void WeekCard::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     const QString id = _id;
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });

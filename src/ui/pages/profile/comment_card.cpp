@@ -1,4 +1,5 @@
 #include "ui/pages/profile/comment_card.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/expandable_text.h"
 #include "ui/controls/line_start.h"
@@ -21,7 +22,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _action)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _action && IntentGuard::accept())
             _action();
     }
 

@@ -1,4 +1,5 @@
 #include "ui/pages/seasons/episode_tile.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/controls/svg_icon.h"
@@ -113,7 +114,7 @@ void EpisodeTile::paintEvent(QPaintEvent *) {
 }
 
 void EpisodeTile::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && IntentGuard::accept())
         emit pressed(_index);
 }
 

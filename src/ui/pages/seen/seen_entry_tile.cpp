@@ -1,4 +1,5 @@
 #include "ui/pages/seen/seen_entry_tile.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/elided_text.h"
 #include "ui/controls/network_image.h"
@@ -114,7 +115,7 @@ void SeenEntryTile::paintEvent(QPaintEvent *) {
 }
 
 void SeenEntryTile::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && IntentGuard::accept())
         emit resumeRequested(_entry);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/pages/tops/top_entry_widget.h"
+#include "ui/controls/intent_guard.h"
 
 #include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
@@ -145,7 +146,7 @@ QWidget *TopEntryWidget::_boxOfficeDetails() {
 }
 
 void TopEntryWidget::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !IntentGuard::accept())
         return;
     const QString id = _entry.id ? QString::number(*_entry.id) : QString();
     QTimer::singleShot(0, [id] { HomeLinks::openTitle(id); });
