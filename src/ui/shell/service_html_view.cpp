@@ -40,6 +40,8 @@ void ServiceHtmlView::setServiceHtml(const QString &html) {
     updateGeometry();
 }
 
+// Nothing the service's markup names is ever loaded. The answer is never
+// empty: on an empty answer the document reads a local file itself.
 QVariant ServiceHtmlView::loadResource(int type, const QUrl &) {
     ++_refused;
     if (type == QTextDocument::ImageResource) {
@@ -48,7 +50,7 @@ QVariant ServiceHtmlView::loadResource(int type, const QUrl &) {
         nothing.fill(Qt::transparent);
         return nothing;
     }
-    return {};
+    return QVariant(QString(QLatin1String(""))); // style sheets, HTML and anything else: an empty text
 }
 
 QSize ServiceHtmlView::sizeHint() const {

@@ -542,3 +542,22 @@ TEST(WalletBalance, ReadsGroupedAndPersianDigitsAndKeepsOtherText) {
 }
 
 } // namespace
+
+TEST(QrCodeView, ModulesStayReadableAndATextTooLongForACodeIsSaid) {
+    QrCodeView small(QStringLiteral("TRX-7a1b"));
+    EXPECT_EQ(small.size(), QSize(300, 300));
+    // A long address: a larger code rather than modules a camera cannot tell apart.
+    QrCodeView large(QString(900, QLatin1Char('a')));
+    ASSERT_GT(large.moduleCount(), 0);
+    EXPECT_GE(large.symbolRect().width() / large.moduleCount(), 3);
+    EXPECT_GT(large.width(), 300);
+    // Beyond what a QR code holds: the view says so instead of staying blank.
+    QrCodeView tooLong(QString(5000, QLatin1Char('z')));
+    EXPECT_TRUE(tooLong.tooLong());
+    const QImage shot = tooLong.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 50) << "the notice is drawn";
+}

@@ -8,7 +8,12 @@
 #include "screen_test_helpers.h"
 #include "ui/resources/assets.h"
 
+#include "ui/shell/service_html_view.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QTextDocument>
+#include <QUrl>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QTextBlock>
@@ -107,3 +112,23 @@ TEST_F(TermsPageTest, ClosingBeforeTheAnswerLeavesNoBusyOverlay) {
 }
 
 } // namespace
+
+// The service's markup never reads the user's files: a style sheet, a frame
+// or a picture it links to on this machine stays unread.
+TEST(ServiceHtmlView, NothingItLinksToOnThisMachineIsRead) {
+    const QString css = testsupport::scratchDir() + QStringLiteral("/linked.css");
+    QFile file(css);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("p { color: #00FF00; font-size: 80px; }");
+    file.close();
+    const QString link = QUrl::fromLocalFile(css).toString();
+    ServiceHtmlView view;
+    view.resize(400, 200);
+    view.setServiceHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                                       "<body><p>متن</p><img src=\"%1\"></body></html>")
+                            .arg(link));
+    EXPECT_GE(view.refusedResources(), 1);
+    const QTextCharFormat format = view.document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_NE(format.foreground().color(), QColor(0x00, 0xFF, 0x00)) << "the linked style sheet was applied";
+    EXPECT_LT(view.document()->size().height(), 70.0);
+}

@@ -1,4 +1,5 @@
 #include "ui/pages/download_picker/download_page.h"
+#include "ui/controls/button_text.h"
 
 #include "core/offline/companion_size.h"
 #include "core/offline/offline_catalog.h"
@@ -113,7 +114,7 @@ QLabel *subtypeBox(const QString &subtype, QWidget *parent) {
 
 // A button whose label is the service's text: "&" is shown, not taken as a shortcut mark.
 QPushButton *button(const QString &text, bool pink, QWidget *parent, const QString &name) {
-    auto *out = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    auto *out = new QPushButton(buttonText(text), parent);
     out->setObjectName(name);
     out->setProperty("label", text);
     out->setFont(StyleConstants::textSubTitleBold().font);

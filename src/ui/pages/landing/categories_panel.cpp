@@ -1,4 +1,5 @@
 #include "ui/pages/landing/categories_panel.h"
+#include "ui/controls/button_text.h"
 
 #include "core/shell/shell_rules.h"
 #include "ui/controls/svg_icon.h"
@@ -118,7 +119,7 @@ void CategoriesPanel::fillGrid() {
     const int cols = std::max(1, columns());
     int index = 0;
     auto addChoice = [&](const QString &label, std::function<NavigationTarget()> target) {
-        auto *choice = new QPushButton(label, _content);
+        auto *choice = new QPushButton(buttonText(label), _content);
         choice->setFont(StyleConstants::yekan(StyleConstants::Yekan::Bold, 12));
         choice->setStyleSheet(choiceStyle);
         choice->setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "ui/pages/plans/checkout_page.h"
+#include "ui/controls/button_text.h"
 
 #include "core/repositories/plans/gateway_address.h"
 #include "core/repositories/plans/plan_actions.h"
@@ -124,7 +125,7 @@ CheckoutPage::CheckoutPage(PlansDataModel::Plan plan, QList<PlansDataModel::Gate
     chooser->setSpacing(8);
     chooser->addWidget(plainLabel(QStringLiteral("انتخاب درگاه"), StyleConstants::textSubTitleBold(), _gatewayChooser), 0,
                        Qt::AlignLeading);
-    _gatewayBox = new QPushButton(_state.selectedGatewayName(), _gatewayChooser);
+    _gatewayBox = new QPushButton(buttonText(_state.selectedGatewayName()), _gatewayChooser);
     _gatewayBox->setObjectName(QStringLiteral("gatewayBox"));
     _gatewayBox->setCursor(Qt::PointingHandCursor);
     _gatewayBox->setMinimumHeight(48);
@@ -240,7 +241,7 @@ void CheckoutPage::openGatewaySheet() {
     list->setSpacing(8);
     for (int i = 0; i < _state.gateways().size(); ++i) {
         const QString name = _state.gateways().at(i).name.value_or(QStringLiteral("درگاه پیشفرض"));
-        auto *entry = new QPushButton(name, sheet->box());
+        auto *entry = new QPushButton(buttonText(name), sheet->box());
         entry->setObjectName(QStringLiteral("gatewayOption"));
         entry->setCursor(Qt::PointingHandCursor);
         entry->setMinimumHeight(44);
@@ -258,7 +259,7 @@ void CheckoutPage::openGatewaySheet() {
 
 void CheckoutPage::chooseGateway(int index) {
     _state.selectGateway(index);
-    _gatewayBox->setText(_state.selectedGatewayName());
+    _gatewayBox->setText(buttonText(_state.selectedGatewayName()));
     if (_sheet) {
         _sheet->close();
         _sheet->deleteLater();

@@ -7,12 +7,20 @@ namespace {
 constexpr int kQuietModules = 4;
 constexpr int kSide = 300;      // what a phone camera reads at arm's length
 constexpr int kLargest = 420; // wider screens do not make a larger code
+// A phone's camera loses modules drawn smaller than this; a long text makes
+// the code larger instead.
+constexpr int kSmallestModule = 3;
 } // namespace
+
+const QString QrCodeView::tooLongText = QStringLiteral("این متن برای کد QR بیش از حد بلند است");
 
 QrCodeView::QrCodeView(const QString &content, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QrCodeView"));
-    setFixedSize(kSide, kSide);
     setContent(content);
+}
+
+int QrCodeView::neededSide() const {
+    return qMax(kSide, kSmallestModule * (_size + 2 * kQuietModules));
 }
 
 void QrCodeView::setContent(const QString &content) {
@@ -28,9 +36,11 @@ void QrCodeView::setContent(const QString &content) {
             for (int x = 0; x < _size; ++x)
                 _modules[std::size_t(y) * std::size_t(_size) + std::size_t(x)] = code.getModule(x, y);
     } catch (const std::exception &) {
-        _size = 0; // too long for a QR code: nothing is drawn
+        _size = 0; // too long for a QR code: the view says so instead
         _modules.clear();
     }
+    _tooLong = _size == 0 && !content.isEmpty();
+    setFixedSize(neededSide(), neededSide());
     update();
 }
 
@@ -43,9 +53,9 @@ bool QrCodeView::isDark(int x, int y) const {
 QRect QrCodeView::symbolRect() const {
     if (_size == 0)
         return {};
-    const int side = qMin(qMin(width(), height()), kLargest);
+    const int side = qMin(qMin(width(), height()), qMax(kLargest, neededSide()));
     const int module = side / (_size + 2 * kQuietModules);
-    if (module <= 0)
+    if (module < kSmallestModule)
         return {};
     const int inner = module * _size;
     const int outer = module * (_size + 2 * kQuietModules);
@@ -54,10 +64,16 @@ QRect QrCodeView::symbolRect() const {
 }
 
 void QrCodeView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (_tooLong) {
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, tooLongText);
+        return;
+    }
     const QRect symbol = symbolRect();
     if (symbol.isEmpty())
         return;
-    QPainter painter(this);
     const int module = symbol.width() / _size;
     const int quiet = module * kQuietModules;
     painter.fillRect(symbol.adjusted(-quiet, -quiet, quiet, quiet), Qt::white);

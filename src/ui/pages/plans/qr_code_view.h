@@ -6,7 +6,8 @@
 #include <vector>
 
 // A QR code of a text, drawn as square modules with a quiet zone on a
-// white square of a fixed size.
+// white square: 300 wide, larger where a long text needs it so that no module
+// is smaller than a camera reads. A text too long for any QR code is said so.
 class QrCodeView : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
     bool isDark(int x, int y) const;
     // The rectangle the modules are painted in (quiet zone excluded).
     QRect symbolRect() const;
+    // The text could not be encoded; the view shows `tooLongText`.
+    bool tooLong() const { return _tooLong; }
+    static const QString tooLongText;
 
 
 protected:
@@ -26,6 +30,9 @@ protected:
 
 private:
     QString _content;
+    int neededSide() const;
+
     int _size = 0;
+    bool _tooLong = false;
     std::vector<bool> _modules;
 };

@@ -1,4 +1,5 @@
 #include "ui/pages/search/option_sheet.h"
+#include "ui/controls/button_text.h"
 
 #include "core/repositories/search/filter_categories_provider.h"
 #include "core/state/busy_indicator.h"
@@ -111,7 +112,7 @@ void OptionSheet::_fill(const QString &typed) {
     const QIcon label(SvgIcon::pixmap(QStringLiteral("assets/images/category.svg"), QSize(18, 18), 2.0));
     int at = 0;
     for (const FilterOption &option : matching(_options, typed)) {
-        auto *row = new QPushButton(option.text, _rowsColumn->parentWidget());
+        auto *row = new QPushButton(buttonText(option.text), _rowsColumn->parentWidget());
         row->setObjectName(QStringLiteral("option"));
         row->setProperty("optionText", option.text);
         row->setProperty("optionKey", option.key);
