@@ -13,9 +13,13 @@
 
 namespace SignInService {
 
-QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body) {
+QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body, std::function<bool()> stillWanted) {
     const ActionOutcome action = co_await ServiceAction::post(std::move(endPoint), std::move(body));
     SignInOutcome outcome;
+    if (stillWanted && !stillWanted()) {
+        outcome.kind = SignInOutcome::Kind::Abandoned;
+        co_return outcome;
+    }
     if (action.kind == ActionOutcome::Kind::Refused) {
         outcome.kind = SignInOutcome::Kind::Refused;
         outcome.message = action.message;

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 // How an attempt to sign in (or register) ended.
@@ -11,6 +13,7 @@ struct SignInOutcome {
         SignedIn, // the session is stored and the account data refreshed
         Refused,  // the service said no; `message` is its "error_message"
         Incomplete, // the answer's user id was not a whole number: the user stays signed out
+        Abandoned,  // the screen that asked was closed before the answer came: nothing was stored
     };
     Kind kind = Kind::NoAnswer;
     QString message;
@@ -21,7 +24,10 @@ namespace SignInService {
 // busy overlay and, on "stat" "ok", completes the sign-in with the answer's
 // "user_id" and "token". A failed call (already reported by the API client)
 // ends as NoAnswer.
-QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body);
+// `stillWanted`, when given, is asked once the answer has come: a false stops
+// there, so a dialog closed while its request ran signs nobody in.
+QCoro::Task<SignInOutcome> submit(QString endPoint, nlohmann::ordered_json body,
+                                  std::function<bool()> stillWanted = {});
 
 // The completion shared by every way in: clear the whole store, save "userID"
 // (read as a whole number; otherwise stop here and return false), save the

@@ -1,4 +1,5 @@
 #include "ui/pages/home/continue_watching_row.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/home/resume_decision.h"
 #include "core/state/busy_indicator.h"
@@ -107,7 +108,7 @@ protected:
         p.drawRoundedRect(rect(), 14, 14);
     }
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _row)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _row && IntentGuard::accept())
             _row->resume(_entry);
     }
 
@@ -187,6 +188,8 @@ void ContinueWatchingRow::resume(const ListElement &entry) {
     const std::optional<QString> season = entry.s, episode = entry.e;
     QCoro::connect(fetchRecord(id), this, [this, id, season, episode](Fetched fetched) {
         BusyIndicator::instance().dismiss();
+        if (!isVisible())
+            return; // the user moved on to another screen meanwhile: nothing opens over it
         if (fetched.error) {
             SnackMixin::showError(this, fetched.error);
             return;

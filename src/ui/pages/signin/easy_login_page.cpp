@@ -74,7 +74,8 @@ QCoro::Task<void> EasyLoginPage::_activateCode() {
     QPointer<EasyLoginPage> self = this;
     const QString code = _code->text();
     const SignInOutcome outcome =
-        co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin), SignInRequests::easyLoginBody(code));
+        co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin), SignInRequests::easyLoginBody(code),
+                                       [self] { return self && self->isVisible(); });
     if (!self)
         co_return;
     _busy = false;

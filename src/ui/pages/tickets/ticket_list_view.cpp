@@ -1,4 +1,5 @@
 #include "ui/pages/tickets/ticket_list_view.h"
+#include "ui/controls/intent_guard.h"
 
 #include "core/account/dashboard_rules.h"
 #include "core/repositories/tickets/messages_notifier.h"
@@ -44,8 +45,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (rect().contains(event->position().toPoint()))
-            openTicket(_id, _fresh);
+        if (rect().contains(event->position().toPoint()) && IntentGuard::accept())
+            openTicket(_id, _fresh, this);
     }
 
 private:
@@ -55,7 +56,7 @@ private:
 
 } // namespace
 
-QCoro::Task<void> openTicket(QString ticketId, bool freshConversation) {
+QCoro::Task<void> openTicket(QString ticketId, bool freshConversation, QPointer<QWidget> origin) {
     BusyIndicator::instance().show();
     qint64 userId = 0;
     try {
@@ -69,6 +70,9 @@ QCoro::Task<void> openTicket(QString ticketId, bool freshConversation) {
         qDebug().noquote() << "An error occurred: " + QString::fromUtf8(e.what());
     }
     BusyIndicator::instance().dismiss();
+    // The answer of a screen the user has left navigates nowhere.
+    if (!origin || !origin->isVisible())
+        co_return;
     const QString user = QString::number(userId);
     screensProvider().addScreen(QStringLiteral("ChatPage"), [ticketId, user] { return new ChatPage(ticketId, user); });
 }

@@ -11,8 +11,9 @@ class StateNotifier;
 
 // Opens a ticket's conversation: busy overlay, the stored user id, (from the
 // tickets screen) a fresh conversation state, the messages, then the
-// conversation screen on the stack.
-QCoro::Task<void> openTicket(QString ticketId, bool freshConversation);
+// conversation screen on the stack, unless `origin` (the row pressed) is gone
+// or hidden by then: the user has moved on.
+QCoro::Task<void> openTicket(QString ticketId, bool freshConversation, QPointer<QWidget> origin);
 
 // The user's tickets as rows of title and status chip with a dotted rule
 // below each: nothing while they load, the empty view when they cannot be
