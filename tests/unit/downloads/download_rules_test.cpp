@@ -120,23 +120,28 @@ TEST(DownloadRules, TheTokenGoesOnlyToTheApiHostOverHttpsOrOnThisMachine) {
 TEST(DownloadRules, ContentRangeAndLocationReadOnlyWhatTheyMean) {
     struct Range {
         const char *value;
-        qint64 first, total;
+        qint64 first, last, total;
     };
     const Range ranges[] = {
-        {"bytes 100-199/1000", 100, 1000},
-        {"BYTES 0-0/1", 0, 1},
-        {"bytes */800", -1, 800},
-        {"bytes 5-9/*", 5, -1},
-        {"bytes 5-9", -1, -1},
-        {"items 0-1/2", -1, -1},
-        {"", -1, -1},
+        {"bytes 100-199/1000", 100, 199, 1000},
+        {"BYTES 0-0/1", 0, 0, 1},
+        {"bytes */800", -1, -1, 800},
+        {"bytes 5-9/*", 5, 9, -1},
+        {"bytes 5-9", -1, -1, -1},
+        {"items 0-1/2", -1, -1, -1},
+        {"", -1, -1, -1},
         // Past 64 bits a number would read as 0: never a range that starts at 0.
-        {"bytes 99999999999999999999-1/5", -1, -1},
-        {"bytes 0-1/99999999999999999999", -1, -1},
+        {"bytes 99999999999999999999-1/5", -1, -1, -1},
+        {"bytes 0-1/99999999999999999999", -1, -1, -1},
+        {"bytes 0-99999999999999999999/5", -1, -1, -1},
+        // Ranges that cannot be part of the file they name.
+        {"bytes 9-5/100", -1, -1, -1},
+        {"bytes 0-1500/1500", -1, -1, -1},
     };
     for (const Range &r : ranges) {
         const ContentRange range = parseContentRange(QByteArray(r.value));
         EXPECT_EQ(range.first, r.first) << r.value;
+        EXPECT_EQ(range.last, r.last) << r.value;
         EXPECT_EQ(range.total, r.total) << r.value;
     }
 
