@@ -61,9 +61,12 @@ QString uniquePath(const QString &folder, const QString &name, const std::functi
 }
 
 bool isInside(const QString &folder, const QString &path) {
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return target.startsWith(root + QLatin1Char('/')) && target.size() > root.size() + 1;
+    // A file-system root ("/", "D:/") already ends with its separator.
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return target.startsWith(root) && target.size() > root.size();
 }
 
 } // namespace DownloadFileName

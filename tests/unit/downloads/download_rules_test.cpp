@@ -106,6 +106,11 @@ TEST(DownloadRules, TargetsStayInsideTheFolderAndNeverCollide) {
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder + QStringLiteral("/../a.mkv")));
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder));
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder + QStringLiteral("x/a.mkv")));
+    // A file-system root is a folder like any other.
+    EXPECT_TRUE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/a.mkv")));
+    EXPECT_FALSE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/")));
+    EXPECT_EQ(DownloadFileName::uniquePath(QStringLiteral("/"), QStringLiteral("a.mkv"), [](const QString &) { return false; }),
+              QStringLiteral("/a.mkv"));
 }
 
 TEST(DownloadRules, TheTokenGoesOnlyToTheApiHostOverHttpsOrOnThisMachine) {
