@@ -191,11 +191,17 @@ TEST_F(DownloadQueueTest, AFailedDownloadKeepsItsErrorAndTheQueueGoesOn) {
 }
 
 TEST_F(DownloadQueueTest, AMissingFolderHaltsTheQueueUntilTheUserActs) {
-    throttle(100000);
+    // A slow download holds the queue while two more are added and the
+    // folder disappears; ending it lets the first of them meet the missing
+    // folder, however fast or slow the machine is.
+    const QString holder = blobPath(5000000);
+    server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 20000}, {"path_prefix", "/" + holder}});
+    add(holder, QStringLiteral("holder.bin"));
     add(blobPath(50000), QStringLiteral("h1.bin"));
     add(blobPath(50001), QStringLiteral("h2.bin"));
-    // The folder disappears before the first transfer opens its file.
+    ASSERT_EQ(manager().queueCount(), 2);
     QDir(files).removeRecursively();
+    manager().cancelDownload(address(holder));
     ASSERT_TRUE(waitUntil([&] { return !manager().haltMessage().isEmpty(); }));
     const DownloadFailure missing{DownloadFailure::Kind::FolderMissing, {}};
     EXPECT_EQ(manager().haltMessage(), missing.message());
