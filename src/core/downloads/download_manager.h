@@ -119,6 +119,10 @@ private:
     void _record(DownloadTask *task);
     void _setHalt(const QString &message);
     QString _uniqueFileName(const QString &folder, const QString &name, const QString &url) const;
+    // The download of the file with this key (DownloadFileKey), if any.
+    DownloadTask *_taskWithKey(const QString &key) const;
+    // Makes `resolved`, a fresh link of the task's file, its address.
+    QCoro::Task<void> _adoptLink(DownloadTask *task, QString url, QString resolved);
 
     QList<QString> order;               // insertion order of tasks
     QMap<QString, DownloadTask *> tasks; // owned (children of this object)

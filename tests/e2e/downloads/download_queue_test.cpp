@@ -239,3 +239,41 @@ TEST_F(DownloadQueueTest, WithoutAFolderTheUserIsAskedOnceAndTheAnswerIsKept) {
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
     EXPECT_EQ(readAll(files + QStringLiteral("/n.bin")), blob(3000));
 }
+
+TEST_F(DownloadQueueTest, AFreshlySignedLinkOfAKnownFileResumesItAfterARestart) {
+    // The service signs its links afresh at every view: the same film taken
+    // again is the same download, continued from its stored bytes.
+    const auto sign = [&](int ttl) {
+        return server->control(QStringLiteral("sign"), {{"url", "/files/blob/300000"}, {"ttl", ttl}})
+            .value(QStringLiteral("link"))
+            .toString();
+    };
+    const QString first = sign(3600);
+    const QString second = sign(7200);
+    ASSERT_NE(first, second);
+    server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 200000}, {"path_prefix", "/links/"}});
+    EXPECT_EQ(await(manager().enqueueDownload(first, QStringLiteral("film.bin"), true, QString())), Outcome::Queued);
+    DownloadTask *task = manager().task(first);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(waitUntil([&] { return task->bytesDownloaded > 30000; }));
+    manager().pauseDownload(first);
+    ASSERT_TRUE(waitUntil([&] { return !manager().runningTask(); }));
+    const QString path = task->filePath;
+    const qint64 kept = QFileInfo(path).size();
+    server->control(QStringLiteral("fault"), {{"clear", true}});
+
+    restart();
+    EXPECT_EQ(await(manager().enqueueDownload(second, QStringLiteral("film.bin"), true, QString())), Outcome::Resumed);
+    ASSERT_EQ(manager().activeDownloads().size(), 1);
+    EXPECT_FALSE(manager().task(first));
+    DownloadTask *again = manager().task(second);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(again->filePath, path);
+    EXPECT_EQ(readAll(path), blob(300000));
+    EXPECT_EQ(again->receivedBytes, 300000 - kept); // only the rest travelled
+    EXPECT_EQ(QDir(files).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    const QList<DownloadTaskModel> stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().url, second);
+}
