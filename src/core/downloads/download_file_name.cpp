@@ -45,6 +45,15 @@ QString lastPathSegment(const QString &address) {
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
+bool saysNothing(const QString &name) {
+    static const QRegularExpression empty(
+        QStringLiteral("^(\\d+p?|\\d+p?[ ._-]?10bit|download|file|video|movie|index)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = (dot >= 0 ? name.left(dot) : name).trimmed();
+    return empty.match(stem).hasMatch();
+}
+
 QString uniquePath(const QString &folder, const QString &name, const std::function<bool(const QString &)> &taken) {
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     QString candidate = base + QLatin1Char('/') + name;

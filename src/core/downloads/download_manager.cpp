@@ -217,16 +217,13 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
         co_return EnqueueOutcome::Resumed;
     }
 
+    // The link's own file name, unless it says nothing of the film ("720.mp4"):
+    // then the name the caller made from the title, season and episode.
     QString name = fileName;
-    if (resolved == url) {
-        const QString segment = DownloadFileName::lastPathSegment(url);
-        if (segment.contains(QLatin1Char('.')))
-            name = segment;
-    } else {
-        const QString segment = DownloadFileName::lastPathSegment(resolved);
-        if (!segment.isEmpty())
-            name = segment;
-    }
+    const QString segment = DownloadFileName::lastPathSegment(resolved);
+    const bool linkNames = resolved == url ? segment.contains(QLatin1Char('.')) : !segment.isEmpty();
+    if (linkNames && (!DownloadFileName::saysNothing(segment) || DownloadFileName::saysNothing(fileName)))
+        name = segment;
     name = DownloadFileName::safeComponent(name);
     DownloadHeaders headers = co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
     const QString folder = co_await _getDownloadPath();
@@ -284,6 +281,8 @@ QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, Q
             waiting = resolved;
     guard->url = resolved;
     guard->headers = std::move(headers);
+    emit downloadUrlChanged(old, resolved);
+    emit tasksChanged();
     // The new row first: the download is never without one.
     try {
         co_await DatabaseHelper::instance().insertTask(guard->toModel());
@@ -291,8 +290,6 @@ QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, Q
         qDebug().noquote() << "DownloadManager: record not written:" << error.what();
     }
     writeLater(DatabaseHelper::instance().deleteTask(old));
-    if (self)
-        emit tasksChanged();
 }
 
 void DownloadManager::_processQueue() {

@@ -97,6 +97,8 @@ signals:
     // A request to queue `requestedUrl` ended with the download `taskUrl`
     // (the resolved address) known to the queue, new or not.
     void enqueued(const QString &requestedUrl, const QString &taskUrl);
+    // A download's address changed to a fresh link of the same file.
+    void downloadUrlChanged(const QString &oldUrl, const QString &newUrl);
     // A download and its file were deleted (singly or all at once).
     void downloadRemoved(const QString &url, const QString &filePath);
     // A download failed; message in Persian.

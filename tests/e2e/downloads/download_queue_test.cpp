@@ -1,6 +1,7 @@
 #include "download_queue_fixture.h"
 
 #include "core/downloads/download_failure.h"
+#include "core/downloads/download_file_name.h"
 
 using testsupport::await;
 using testsupport::waitUntil;
@@ -276,4 +277,32 @@ TEST_F(DownloadQueueTest, AFreshlySignedLinkOfAKnownFileResumesItAfterARestart) 
     const QList<DownloadTaskModel> stored = rows();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().url, second);
+}
+
+TEST_F(DownloadQueueTest, AFileIsNamedAfterItsLinkUnlessTheLinkSaysNothing) {
+    struct Case {
+        const char *linkName; // the last segment of the signed link
+        const char *given;    // the name the download picker made from the title
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"Nosferatu.1922.720p.mp4", "Nosferatu.720p.mp4", "Nosferatu.1922.720p.mp4"},
+        {"720.mp4", "The.House.by.the.Sea.S01E02.720p.mp4", "The.House.by.the.Sea.S01E02.720p.mp4"},
+        {"1080p.mkv", "", "1080p.mkv"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linkName);
+        const QString link = server->control(QStringLiteral("sign"), {{"url", QStringLiteral("/files/blob/%1").arg(2000 + n++)},
+                                                                      {"name", QString::fromLatin1(c.linkName)},
+                                                                      {"ttl", 3600}})
+                                 .value(QStringLiteral("link"))
+                                 .toString();
+        ASSERT_EQ(DownloadFileName::lastPathSegment(link), QString::fromLatin1(c.linkName));
+        EXPECT_EQ(await(manager().enqueueDownload(link, QString::fromLatin1(c.given), false, QString())), Outcome::Queued);
+        ASSERT_TRUE(manager().task(link));
+        EXPECT_EQ(manager().task(link)->fileName, QString::fromLatin1(c.stored));
+        EXPECT_EQ(manager().task(link)->filePath, files + QLatin1Char('/') + QString::fromLatin1(c.stored));
+    }
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
 }

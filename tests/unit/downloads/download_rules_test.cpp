@@ -114,6 +114,13 @@ TEST(DownloadRules, TargetsStayInsideTheFolderAndNeverCollide) {
               QStringLiteral("/a.mkv"));
 }
 
+TEST(DownloadRules, ANameOfOnlyAQualityOrANumberSaysNothing) {
+    for (const char *nothing : {"720.mp4", "1080p.mkv", "1080 10bit.mp4", "3", "", "download", "Video.MP4"})
+        EXPECT_TRUE(DownloadFileName::saysNothing(QString::fromUtf8(nothing))) << nothing;
+    for (const char *something : {"Nosferatu.1922.720p.mp4", "S01E02.mkv", "The.House.S01E01.720p.mp4"})
+        EXPECT_FALSE(DownloadFileName::saysNothing(QString::fromUtf8(something))) << something;
+}
+
 TEST(DownloadRules, AFileKeepsItsKeyWhateverItsLinkIsSignedWith) {
     const QString key = DownloadFileKey::of(
         QStringLiteral("http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"));
