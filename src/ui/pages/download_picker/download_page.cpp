@@ -465,13 +465,13 @@ void DownloadPage::_announceOffline(const QStringList &links) const {
             OfflineCatalog::instance().expect(link, std::move(*entry));
 }
 
-QString DownloadPage::_fileNameFor(const QString &link) const {
+QString DownloadPage::_fileNameFor(const QString &link, const QString &fallback) const {
     // The queue keeps a link's own name when it says what the file is; this
     // one stands in when the link ends in "720.mp4" or the like.
     if (_record && !_titleId.isEmpty())
         if (const std::optional<OfflineEntry> entry = OfflineEntry::fromRecord(*_record, _titleId, link))
             return entry->suggestedFileName(link);
-    return lastPathSegment(link);
+    return fallback;
 }
 
 void DownloadPage::launchUrl(const QString &link) {
@@ -535,7 +535,7 @@ void DownloadPage::_enqueueFromSheet(const QString &link) {
     const QPointer<DownloadLinkSheet> sheet = _sheet;
     const QPointer<DownloadPage> self(this);
     QWidget *window = this->window();
-    QCoro::connect(enqueueOne(enqueuer(), link, _fileNameFor(link), isMovieDownload(_dl), _poster), window,
+    QCoro::connect(enqueueOne(enqueuer(), link, _fileNameFor(link, lastPathSegment(link)), isMovieDownload(_dl), _poster), window,
                    [sheet, self, window](std::optional<DownloadManager::EnqueueOutcome> outcome) {
                        if (sheet)
                            sheet->close();
@@ -556,7 +556,7 @@ void DownloadPage::downloadGroup(const Item &item) {
     QList<QueuedLink> links = groupLinks(item);
     for (QueuedLink &link : links)
         if (DownloadFileName::saysNothing(link.fileName))
-            link.fileName = _fileNameFor(link.url);
+            link.fileName = _fileNameFor(link.url, link.fileName);
     const bool isMovie = isMovieDownload(_dl);
     const QString poster = _poster;
     QCoro::connect(readLinkAccess(), this, [this, links, isMovie, poster](LinkAccess access) {
