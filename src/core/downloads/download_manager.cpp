@@ -4,6 +4,7 @@
 #include "core/downloads/database_helper.h"
 #include "core/downloads/download_file_key.h"
 #include "core/downloads/download_file_name.h"
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_url_resolver.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
@@ -163,6 +164,8 @@ QCoro::Task<void> DownloadManager::_loadTasksFromDatabase() {
             task->side.fileKey = DownloadFileKey::of(record.url); // a record of an older run
         tasks.insert(record.url, task);
         order.append(record.url);
+        if (DownloadPosterStore::localCopy(record.posterURL).isEmpty())
+            DownloadPosterStore::keep(record.posterURL); // not waited for
         const double fraction = task->storedFraction();
         if (!task->isPaused && std::isfinite(fraction) && fraction < 1.0)
             queue.append(record.url);
@@ -245,6 +248,8 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     emit enqueued(url, resolved);
 
     DownloadTaskModel record = task->toModel();
+    // The list shows the poster without the network later on.
+    DownloadPosterStore::keep(posterURL); // not waited for
     co_await DatabaseHelper::instance().insertTask(record);
     if (!self)
         co_return EnqueueOutcome::Queued;
@@ -255,6 +260,14 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     _setHalt(QString()); // the user asked for something new: let the queue try again
     _processQueue();
     co_return EnqueueOutcome::Queued;
+}
+
+void DownloadManager::_dropPosterIfUnused(const QString &posterURL) const {
+    // Episodes of a series share their poster.
+    for (const DownloadTask *task : tasks)
+        if (task->posterURL == posterURL)
+            return;
+    DownloadPosterStore::drop(posterURL);
 }
 
 DownloadTask *DownloadManager::_taskWithKey(const QString &key) const {
@@ -386,6 +399,7 @@ void DownloadManager::cancelDownload(const QString &url) {
     if (queue.removeAll(url) > 0)
         _notifyQueueCountChanged();
     writeLater(DatabaseHelper::instance().deleteTask(url));
+    _dropPosterIfUnused(task->posterURL);
     const QString filePath = task->filePath;
     if (!task->isRunning())
         task->deleteLater();
@@ -400,6 +414,7 @@ void DownloadManager::clearAllTasks() {
     queue.clear();
     for (DownloadTask *task : all) {
         task->cancel();
+        _dropPosterIfUnused(task->posterURL);
         if (!task->isRunning())
             task->deleteLater();
     }

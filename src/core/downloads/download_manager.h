@@ -121,6 +121,8 @@ private:
     void _record(DownloadTask *task);
     void _setHalt(const QString &message);
     QString _uniqueFileName(const QString &folder, const QString &name, const QString &url) const;
+    // Deletes the poster's local copy when no download shows it any more.
+    void _dropPosterIfUnused(const QString &posterURL) const;
     // The download of the file with this key (DownloadFileKey), if any.
     DownloadTask *_taskWithKey(const QString &key) const;
     // Makes `resolved`, a fresh link of the task's file, its address.

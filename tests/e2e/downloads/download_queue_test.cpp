@@ -2,6 +2,8 @@
 
 #include "core/downloads/download_failure.h"
 #include "core/downloads/download_file_name.h"
+#include "core/downloads/download_poster_store.h"
+#include "support/loopback_http_server.h"
 
 using testsupport::await;
 using testsupport::waitUntil;
@@ -305,4 +307,28 @@ TEST_F(DownloadQueueTest, AFileIsNamedAfterItsLinkUnlessTheLinkSaysNothing) {
         EXPECT_EQ(manager().task(link)->filePath, files + QLatin1Char('/') + QString::fromLatin1(c.stored));
     }
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
+}
+
+TEST_F(DownloadQueueTest, ADownloadKeepsALocalCopyOfItsPosterUntilNoDownloadShowsIt) {
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(64, 'j');
+    LoopbackHttpServer images([jpeg](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Response r;
+        r.body = jpeg;
+        r.contentType = "image/jpeg";
+        return r;
+    });
+    const QString poster = images.url(QStringLiteral("/poster.jpg"));
+    DownloadPosterStore::drop(poster);
+    for (int i = 0; i < 2; ++i) // two episodes of one series
+        EXPECT_EQ(await(manager().enqueueDownload(address(blobPath(4000 + i)), QStringLiteral("e%1.bin").arg(i), false,
+                                                  poster)),
+                  Outcome::Queued);
+    ASSERT_TRUE(waitUntil([&] { return !DownloadPosterStore::localCopy(poster).isEmpty(); }));
+    EXPECT_EQ(readAll(DownloadPosterStore::localCopy(poster)), jpeg);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+
+    manager().cancelDownload(address(blobPath(4000)));
+    EXPECT_FALSE(DownloadPosterStore::localCopy(poster).isEmpty()); // the other episode still shows it
+    manager().cancelDownload(address(blobPath(4001)));
+    EXPECT_TRUE(DownloadPosterStore::localCopy(poster).isEmpty());
 }

@@ -1,6 +1,7 @@
 // What a transfer sends and how it reads answers that the stand-in never
 // gives: a small server of our own records every request.
 #include "core/downloads/download_network.h"
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_task.h"
 #include "core/downloads/download_url_resolver.h"
 #include "core/store/jwt_token_helper.h"
@@ -321,4 +322,44 @@ TEST_F(DownloadRequestTest, TheProbeFollowsRedirectsToTheFirstFileAndGivesUpOnLo
     EXPECT_EQ(await(DownloadUrlResolver::resolve(server.url(QStringLiteral("/files/plain.mkv")))),
               server.url(QStringLiteral("/files/plain.mkv")));
     EXPECT_EQ(int(server.requests().size()), quiet);
+}
+
+TEST_F(DownloadRequestTest, APosterIsKeptOnceAndOnlyWhenItIsAnImage) {
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(100, 'p');
+    LoopbackHttpServer server([png](const Request &request) {
+        Response r;
+        r.body = png;
+        r.contentType = "image/png";
+        if (request.target == "/page") {
+            r.body = "<html>not found</html>";
+            r.contentType = "text/html";
+        } else if (request.target == "/missing") {
+            r.status = 404;
+        } else if (request.target == "/large") {
+            r.body = png + QByteArray(DownloadPosterStore::maxPosterBytes, 'x');
+        }
+        return r;
+    });
+    struct Case {
+        const char *path;
+        bool kept;
+    };
+    for (const Case &c : {Case{"/p.png", true}, Case{"/page", false}, Case{"/missing", false}, Case{"/large", false}}) {
+        SCOPED_TRACE(c.path);
+        const QString poster = server.url(QString::fromLatin1(c.path));
+        DownloadPosterStore::drop(poster);
+        EXPECT_EQ(await(DownloadPosterStore::keep(poster)), c.kept);
+        const QString copy = DownloadPosterStore::localCopy(poster);
+        EXPECT_EQ(!copy.isEmpty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(readAll(copy), png);
+        }
+    }
+    // Kept once: a second call asks nothing.
+    const QString poster = server.url(QStringLiteral("/p.png"));
+    const qsizetype asked = server.requests().size();
+    EXPECT_TRUE(await(DownloadPosterStore::keep(poster)));
+    EXPECT_EQ(server.requests().size(), asked);
+    DownloadPosterStore::drop(poster);
+    EXPECT_TRUE(DownloadPosterStore::localCopy(poster).isEmpty());
 }
