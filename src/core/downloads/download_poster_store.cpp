@@ -32,10 +32,13 @@ bool isWebAddress(const QUrl &address) {
 
 } // namespace
 
+QString folder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("posters"));
+}
+
 QString localPath(const QString &posterURL) {
     const QByteArray hash = QCryptographicHash::hash(posterURL.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("posters/") + QString::fromLatin1(hash.left(32)));
+    return QDir(folder()).filePath(QString::fromLatin1(hash.left(32)));
 }
 
 QString localCopy(const QString &posterURL) {

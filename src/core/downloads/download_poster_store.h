@@ -12,6 +12,9 @@ namespace DownloadPosterStore {
 // The largest poster kept; anything bigger is no poster.
 constexpr qint64 maxPosterBytes = 5 * 1024 * 1024;
 
+// The folder of the copies: "posters" in the data folder.
+QString folder();
+
 // Where the copy of `posterURL` lives, whether or not it is there yet: the
 // "posters" folder of the data folder, under a hash of the address.
 QString localPath(const QString &posterURL);

@@ -2,7 +2,9 @@
 
 #include "ui/pages/downloads/tick_box.h"
 
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_task.h"
+#include "ui/controls/image_loader.h"
 #include "ui/controls/network_image.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/style/style_constants.h"
@@ -307,7 +309,11 @@ QWidget *DownloadRow::_buildPoster() {
     _poster->setObjectName(QStringLiteral("poster"));
     _poster->setFixedSize(kPoster);
     _poster->setCornerRadius(8);
-    _poster->setSource(_task->posterURL);
+    // The copy kept with the download shows without the network.
+    const QString copy = DownloadPosterStore::localCopy(_task->posterURL);
+    if (!copy.isEmpty())
+        ImageLoader::instance().allowLocalFolder(DownloadPosterStore::folder());
+    _poster->setSource(copy.isEmpty() ? _task->posterURL : QUrl::fromLocalFile(copy).toString());
     _poster->installEventFilter(this);
     auto *over = new QVBoxLayout(_poster);
     over->setContentsMargins(0, 0, 0, 0);
