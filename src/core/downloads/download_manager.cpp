@@ -297,8 +297,9 @@ QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, Q
     emit downloadUrlChanged(old, resolved);
     emit tasksChanged();
     // The new row first: the download is never without one.
+    const DownloadTaskModel record = guard->toModel();
     try {
-        co_await DatabaseHelper::instance().insertTask(guard->toModel());
+        co_await DatabaseHelper::instance().insertTask(record);
     } catch (const std::exception &error) {
         qDebug().noquote() << "DownloadManager: record not written:" << error.what();
     }
@@ -331,7 +332,7 @@ QCoro::Task<void> DownloadManager::_runStep() {
         task->deleteLater(); // already forgotten by cancel or clear
     } else if (task && done) {
         _record(task);
-        emit downloadCompleted(url);
+        emit downloadCompleted(task->url); // a fresh link may have replaced `url` meanwhile
     } else if (task && task->failure() && !task->isPaused) {
         const DownloadFailure failure = *task->failure();
         if (failure.haltsQueue()) {
@@ -341,7 +342,7 @@ QCoro::Task<void> DownloadManager::_runStep() {
             _record(task);
             _setHalt(failure.message());
         }
-        emit downloadFailed(url, failure.message());
+        emit downloadFailed(task->url, failure.message());
     }
     _isDownloading = false;
     _isProcessingQueue = false;
