@@ -279,11 +279,10 @@ QCoro::Task<void> DatabaseHelper::deleteTask(QString url) {
 }
 
 QCoro::Task<void> DatabaseHelper::deleteAllTasks() {
-    return _complete(_thread.run<void>(_job<void>(
-        "deleteAllTasks", [](SqliteDatabase &db) {
-            inTransaction(db, [&] {
-                db.execute(QStringLiteral("DELETE FROM downloads"));
-                DownloadSchema::deleteSideData(db);
-            });
-        })));
+    return _complete(_thread.run<void>(_job<void>("deleteAllTasks", [](SqliteDatabase &db) {
+        inTransaction(db, [&] {
+            db.execute(QStringLiteral("DELETE FROM downloads"));
+            DownloadSchema::deleteSideData(db);
+        });
+    })));
 }

@@ -12,9 +12,9 @@ namespace {
 // schemes) that change with every signature and say nothing of the file.
 bool signsOnly(const QString &name) {
     static const QStringList names = {
-        QStringLiteral("hash"),       QStringLiteral("expire"),      QStringLiteral("expires"),
-        QStringLiteral("token"),      QStringLiteral("signature"),   QStringLiteral("sig"),
-        QStringLiteral("key-pair-id"), QStringLiteral("policy"),     QStringLiteral("md5"),
+        QStringLiteral("hash"),        QStringLiteral("expire"),    QStringLiteral("expires"),
+        QStringLiteral("token"),       QStringLiteral("signature"), QStringLiteral("sig"),
+        QStringLiteral("key-pair-id"), QStringLiteral("policy"),    QStringLiteral("md5"),
     };
     const QString lower = name.toLower();
     return names.contains(lower) || lower.startsWith(QLatin1String("x-amz-")) ||
@@ -30,8 +30,9 @@ QString of(const QString &link) {
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     auto items = QUrlQuery(address).queryItems(QUrl::FullyDecoded);
-    items.erase(std::remove_if(items.begin(), items.end(), [](const auto &item) { return signsOnly(item.first); }),
-                items.end());
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [](const auto &item) { return signsOnly(item.first); }),
+        items.end());
     std::sort(items.begin(), items.end());
     QUrlQuery kept;
     kept.setQueryItems(items);

@@ -228,7 +228,8 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     if (linkNames && (!DownloadFileName::saysNothing(segment) || DownloadFileName::saysNothing(fileName)))
         name = segment;
     name = DownloadFileName::safeComponent(name);
-    DownloadHeaders headers = co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
+    DownloadHeaders headers =
+        co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
     const QString folder = co_await _getDownloadPath();
     if (!self)
         co_return EnqueueOutcome::AlreadyQueued;
@@ -283,7 +284,8 @@ QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, Q
     QPointer<DownloadManager> self(this);
     QPointer<DownloadTask> guard(task);
     const QString old = task->url;
-    DownloadHeaders headers = co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
+    DownloadHeaders headers =
+        co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
     if (!self || !guard || tasks.value(old) != guard || tasks.contains(resolved))
         co_return; // deleted or changed meanwhile
     tasks.remove(old);

@@ -21,8 +21,8 @@ namespace {
 // What a poster is, by its first bytes: the type the server names is not
 // trusted for a file the list will decode.
 bool looksLikeImage(const QByteArray &bytes) {
-    return bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG\r\n\x1A\n") || bytes.startsWith("GIF8") ||
-           (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP");
+    return bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG\r\n\x1A\n") ||
+           bytes.startsWith("GIF8") || (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP");
 }
 
 bool isWebAddress(const QUrl &address) {
@@ -33,7 +33,8 @@ bool isWebAddress(const QUrl &address) {
 } // namespace
 
 QString folder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("posters"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("posters"));
 }
 
 QString localPath(const QString &posterURL) {
@@ -57,20 +58,23 @@ QCoro::Task<bool> keep(QString posterURL) {
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = DownloadNetwork::manager().get(request);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
     bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
-        if (received > maxPosterBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, &tooLarge](qint64 received, qint64) {
+                         if (received > maxPosterBytes && !tooLarge) {
+                             tooLarge = true;
+                             reply->abort();
+                         }
+                     });
     co_await reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray bytes = tooLarge ? QByteArray() : reply->readAll();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || bytes.size() > maxPosterBytes ||
-        !looksLikeImage(bytes)) {
-        qDebug().noquote() << "DownloadPosterStore: poster not kept:" << address.host() + address.path() << status;
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
+        bytes.size() > maxPosterBytes || !looksLikeImage(bytes)) {
+        qDebug().noquote() << "DownloadPosterStore: poster not kept:" << address.host() + address.path()
+                           << status;
         co_return false;
     }
     const QString path = localPath(posterURL);

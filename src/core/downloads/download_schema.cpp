@@ -16,8 +16,9 @@ const char *const sideTableStatement = "CREATE TABLE IF NOT EXISTS download_deta
                                        "serverTotal INTEGER NOT NULL,\n"
                                        "fileKey TEXT NOT NULL)";
 
-const char *const writeStatement = "INSERT OR REPLACE INTO download_details (url, etag, lastModified, serverTotal, "
-                                   "fileKey) VALUES (?, ?, ?, ?, ?)";
+const char *const writeStatement =
+    "INSERT OR REPLACE INTO download_details (url, etag, lastModified, serverTotal, "
+    "fileKey) VALUES (?, ?, ?, ?, ?)";
 
 struct Column {
     const char *name;
@@ -25,11 +26,12 @@ struct Column {
 };
 
 const Column downloadsColumns[] = {
-    {"url", "TEXT"},         {"filePath", "TEXT"},          {"fileName", "TEXT"},      {"isMovie", "INTEGER"},
-    {"posterURL", "TEXT"},   {"bytesDownloaded", "INTEGER"}, {"totalBytes", "INTEGER"}, {"isPaused", "INTEGER"},
+    {"url", "TEXT"},       {"filePath", "TEXT"},           {"fileName", "TEXT"},      {"isMovie", "INTEGER"},
+    {"posterURL", "TEXT"}, {"bytesDownloaded", "INTEGER"}, {"totalBytes", "INTEGER"}, {"isPaused", "INTEGER"},
 };
 const Column sideColumns[] = {
-    {"url", "TEXT"}, {"etag", "TEXT"}, {"lastModified", "TEXT"}, {"serverTotal", "INTEGER"}, {"fileKey", "TEXT"},
+    {"url", "TEXT"},     {"etag", "TEXT"}, {"lastModified", "TEXT"}, {"serverTotal", "INTEGER"},
+    {"fileKey", "TEXT"},
 };
 
 // "name TYPE" of every column of the table, in order; empty when there is no such table.
@@ -38,7 +40,8 @@ QStringList columnsOf(SqliteDatabase &db, const QString &table) {
     statement.bind(1, table);
     QStringList columns;
     while (statement.step())
-        columns << statement.column(0).toString() + QLatin1Char(' ') + statement.column(1).toString().toUpper();
+        columns << statement.column(0).toString() + QLatin1Char(' ') +
+                       statement.column(1).toString().toUpper();
     return columns;
 }
 
@@ -53,14 +56,17 @@ template <size_t N> QStringList expected(const Column (&columns)[N]) {
 void requireShape(SqliteDatabase &db, const QString &table, const QStringList &want, bool mayBeMissing) {
     const QStringList have = columnsOf(db, table);
     if (have != want && !(have.isEmpty() && mayBeMissing))
-        throw DatabaseException(QStringLiteral("table %1 has the columns (%2), not (%3)")
-                                    .arg(table, have.join(QStringLiteral(", ")), want.join(QStringLiteral(", "))),
-                                SQLITE_CORRUPT);
+        throw DatabaseException(
+            QStringLiteral("table %1 has the columns (%2), not (%3)")
+                .arg(table, have.join(QStringLiteral(", ")), want.join(QStringLiteral(", "))),
+            SQLITE_CORRUPT);
 }
 
 } // namespace
 
-void createSideTable(SqliteDatabase &db) { db.execute(QString::fromUtf8(sideTableStatement)); }
+void createSideTable(SqliteDatabase &db) {
+    db.execute(QString::fromUtf8(sideTableStatement));
+}
 
 void checkFile(SqliteDatabase &db) {
     // A file can be sound on its first page and damaged further on; reading
@@ -75,8 +81,8 @@ void checkFile(SqliteDatabase &db) {
 }
 
 QHash<QString, DownloadSideData> readSideData(SqliteDatabase &db) {
-    SqliteStatement statement =
-        db.prepare(QStringLiteral("SELECT url, etag, lastModified, serverTotal, fileKey FROM download_details"));
+    SqliteStatement statement = db.prepare(
+        QStringLiteral("SELECT url, etag, lastModified, serverTotal, fileKey FROM download_details"));
     QHash<QString, DownloadSideData> out;
     while (statement.step()) {
         DownloadSideData side;

@@ -54,15 +54,15 @@ QByteArray strongEtag(const QByteArray &value) {
 // Types in which servers send error messages with status 200.
 bool isMessageType(const QByteArray &type) {
     const QByteArray base = type.split(';').constFirst().trimmed();
-    return base == "text/plain" || base == "application/json" || base.endsWith("+json") || base == "text/xml" ||
-           base == "application/xml" || base == "application/problem+xml";
+    return base == "text/plain" || base == "application/json" || base.endsWith("+json") ||
+           base == "text/xml" || base == "application/xml" || base == "application/problem+xml";
 }
 
 // A download that is itself a text file may well come as text.
 bool isTextFileName(const QString &name) {
-    static const QStringList extensions = {QStringLiteral("txt"), QStringLiteral("json"), QStringLiteral("srt"),
-                                           QStringLiteral("vtt"), QStringLiteral("ass"),  QStringLiteral("ssa"),
-                                           QStringLiteral("nfo"), QStringLiteral("xml")};
+    static const QStringList extensions = {
+        QStringLiteral("txt"), QStringLiteral("json"), QStringLiteral("srt"), QStringLiteral("vtt"),
+        QStringLiteral("ass"), QStringLiteral("ssa"),  QStringLiteral("nfo"), QStringLiteral("xml")};
     return extensions.contains(QFileInfo(name).suffix().toLower());
 }
 
@@ -474,7 +474,8 @@ DownloadTask::AnswerPlan DownloadTask::_planFor(const DownloadExchange &answer, 
                     QStringLiteral("answer encoded as %1").arg(QString::fromLatin1(encoding)));
     const QByteArray type = answer.header("Content-Type").trimmed().toLower();
     if (type.startsWith("text/html") || type.startsWith("application/xhtml"))
-        return fail(DownloadFailure::Kind::LinkExpired, QStringLiteral("a web page came instead of the file"));
+        return fail(DownloadFailure::Kind::LinkExpired,
+                    QStringLiteral("a web page came instead of the file"));
 
     const qint64 length = answer.contentLength();
     AnswerPlan plan;
@@ -483,8 +484,9 @@ DownloadTask::AnswerPlan DownloadTask::_planFor(const DownloadExchange &answer, 
         // The whole file, even if a range was asked. A short message in
         // its place (an error in plain text or JSON) is no film.
         if (isMessageType(type) && !isTextFileName(fileName))
-            return fail(DownloadFailure::Kind::Server,
-                        QStringLiteral("a %1 message came instead of the file").arg(QString::fromLatin1(type)));
+            return fail(
+                DownloadFailure::Kind::Server,
+                QStringLiteral("a %1 message came instead of the file").arg(QString::fromLatin1(type)));
         plan.append = false;
         plan.total = length > 0 ? std::optional<qint64>(length) : std::nullopt;
         return plan;
@@ -492,14 +494,16 @@ DownloadTask::AnswerPlan DownloadTask::_planFor(const DownloadExchange &answer, 
     // 206: a part, which must be the part asked for and fit its file.
     const ContentRange range = parseContentRange(answer.header("Content-Range"));
     if (range.first != _rangeStart)
-        return fail(DownloadFailure::Kind::Server,
-                    QStringLiteral("range starts at %1, %2 bytes are stored").arg(range.first).arg(_rangeStart));
+        return fail(
+            DownloadFailure::Kind::Server,
+            QStringLiteral("range starts at %1, %2 bytes are stored").arg(range.first).arg(_rangeStart));
     const qint64 declared = range.last - range.first + 1;
     if (length >= 0 && length != declared)
-        return fail(DownloadFailure::Kind::Server, QStringLiteral("a part of %1 bytes carries %2 bytes for %3")
-                                                        .arg(declared)
-                                                        .arg(length)
-                                                        .arg(QString::fromLatin1(answer.header("Content-Range"))));
+        return fail(DownloadFailure::Kind::Server,
+                    QStringLiteral("a part of %1 bytes carries %2 bytes for %3")
+                        .arg(declared)
+                        .arg(length)
+                        .arg(QString::fromLatin1(answer.header("Content-Range"))));
     if (resuming) {
         const qint64 knownTotal = side.serverTotal > 0 ? side.serverTotal : totalBytes.value_or(0);
         const bool totalChanged = range.total >= 0 && knownTotal > 0 && range.total != knownTotal;
@@ -541,8 +545,9 @@ std::optional<DownloadFailure> DownloadTask::_missingFile() const {
     if (now.exists() && now.size() == bytesDownloaded)
         return std::nullopt;
     if (!QFileInfo(now.absolutePath()).isDir())
-        return DownloadFailure{DownloadFailure::Kind::FolderMissing,
-                               QStringLiteral("folder %1 was removed during the transfer").arg(now.absolutePath())};
+        return DownloadFailure{
+            DownloadFailure::Kind::FolderMissing,
+            QStringLiteral("folder %1 was removed during the transfer").arg(now.absolutePath())};
     return DownloadFailure{DownloadFailure::Kind::Incomplete,
                            QStringLiteral("the file was removed or changed during the transfer")};
 }
@@ -565,7 +570,8 @@ bool DownloadTask::_storeChunk(QByteArrayView chunk) {
         QFile::resize(filePath, before);
         bytesDownloaded = before;
         _bodyBytes = 0;
-        _writeFailure = serverError(QStringLiteral("the part runs past its declared end %1").arg(_storeEnd)).failure;
+        _writeFailure =
+            serverError(QStringLiteral("the part runs past its declared end %1").arg(_storeEnd)).failure;
         return false;
     }
     errno = 0;

@@ -102,10 +102,10 @@ private:
     struct AnswerPlan {
         enum class Action { Store, Complete, AskWhole, Fail };
         Action action = Action::Fail;
-        bool append = false;             // Store: after the stored part, or replacing it
-        std::optional<qint64> total;     // Store: the whole file's size when known
-        qint64 storeEnd = -1;            // Store: the end of the declared part, -1 open
-        DownloadFailure failure;         // Fail
+        bool append = false;         // Store: after the stored part, or replacing it
+        std::optional<qint64> total; // Store: the whole file's size when known
+        qint64 storeEnd = -1;        // Store: the end of the declared part, -1 open
+        DownloadFailure failure;     // Fail
     };
 
     QCoro::Task<bool> _transfer();

@@ -20,10 +20,10 @@ using DownloadTaskMap = QList<std::pair<QString, QVariant>>;
 // server has now; and the key that recognises the same file behind a link
 // signed afresh.
 struct DownloadSideData {
-    QString etag;         // strong ETag of the file; empty when none
-    QString lastModified; // Last-Modified of the file; empty when none
+    QString etag;           // strong ETag of the file; empty when none
+    QString lastModified;   // Last-Modified of the file; empty when none
     qint64 serverTotal = 0; // the whole file's size as the server declared it; 0 unknown
-    QString fileKey;      // see DownloadFileKey; empty for records of older runs
+    QString fileKey;        // see DownloadFileKey; empty for records of older runs
 
     bool operator==(const DownloadSideData &) const = default;
 };
@@ -39,7 +39,7 @@ struct DownloadTaskModel {
     qint64 bytesDownloaded = 0;
     qint64 totalBytes = 0; // 0 when the server gave no size
     bool isPaused = false; // the user paused it
-    DownloadSideData side;  // not part of the row's eight columns
+    DownloadSideData side; // not part of the row's eight columns
 
     // The row for this record: keys "url", "filePath", "fileName", "isMovie",
     // "posterURL", "bytesDownloaded", "totalBytes", "isPaused" in this order;

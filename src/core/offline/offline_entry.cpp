@@ -277,7 +277,9 @@ QString OfflineEntry::suggestedFileName(const QString &link) const {
         parts << QStringLiteral("Tarnix");
     if (isSeries) {
         const int number = season < regularSeasons ? season + 1 : 0;
-        parts << QStringLiteral("S%1E%2").arg(number, 2, 10, QLatin1Char('0')).arg(episode + 1, 2, 10, QLatin1Char('0'));
+        parts << QStringLiteral("S%1E%2")
+                     .arg(number, 2, 10, QLatin1Char('0'))
+                     .arg(episode + 1, 2, 10, QLatin1Char('0'));
     }
     // "720" is a height: "720p"; an offer's own text ("1080 10bit") keeps its words.
     const QStringList quality = this->quality.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -288,6 +290,7 @@ QString OfflineEntry::suggestedFileName(const QString &link) const {
     }
     const QString segment = DownloadFileName::lastPathSegment(link);
     const int dot = segment.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 && segment.size() - dot <= 6 ? segment.mid(dot) : QStringLiteral(".mp4");
+    const QString extension =
+        dot > 0 && segment.size() - dot <= 6 ? segment.mid(dot) : QStringLiteral(".mp4");
     return DownloadFileName::safeComponent(parts.join(QLatin1Char('.')) + extension);
 }

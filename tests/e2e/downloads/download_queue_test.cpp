@@ -255,7 +255,8 @@ TEST_F(DownloadQueueTest, AFreshlySignedLinkOfAKnownFileResumesItAfterARestart) 
     const QString second = sign(7200);
     ASSERT_NE(first, second);
     server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 200000}, {"path_prefix", "/links/"}});
-    EXPECT_EQ(await(manager().enqueueDownload(first, QStringLiteral("film.bin"), true, QString())), Outcome::Queued);
+    EXPECT_EQ(await(manager().enqueueDownload(first, QStringLiteral("film.bin"), true, QString())),
+              Outcome::Queued);
     DownloadTask *task = manager().task(first);
     ASSERT_TRUE(task);
     ASSERT_TRUE(waitUntil([&] { return task->bytesDownloaded > 30000; }));
@@ -266,7 +267,8 @@ TEST_F(DownloadQueueTest, AFreshlySignedLinkOfAKnownFileResumesItAfterARestart) 
     server->control(QStringLiteral("fault"), {{"clear", true}});
 
     restart();
-    EXPECT_EQ(await(manager().enqueueDownload(second, QStringLiteral("film.bin"), true, QString())), Outcome::Resumed);
+    EXPECT_EQ(await(manager().enqueueDownload(second, QStringLiteral("film.bin"), true, QString())),
+              Outcome::Resumed);
     ASSERT_EQ(manager().activeDownloads().size(), 1);
     EXPECT_FALSE(manager().task(first));
     DownloadTask *again = manager().task(second);
@@ -295,13 +297,16 @@ TEST_F(DownloadQueueTest, AFileIsNamedAfterItsLinkUnlessTheLinkSaysNothing) {
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.linkName);
-        const QString link = server->control(QStringLiteral("sign"), {{"url", QStringLiteral("/files/blob/%1").arg(2000 + n++)},
-                                                                      {"name", QString::fromLatin1(c.linkName)},
-                                                                      {"ttl", 3600}})
-                                 .value(QStringLiteral("link"))
-                                 .toString();
+        const QString link =
+            server
+                ->control(QStringLiteral("sign"), {{"url", QStringLiteral("/files/blob/%1").arg(2000 + n++)},
+                                                   {"name", QString::fromLatin1(c.linkName)},
+                                                   {"ttl", 3600}})
+                .value(QStringLiteral("link"))
+                .toString();
         ASSERT_EQ(DownloadFileName::lastPathSegment(link), QString::fromLatin1(c.linkName));
-        EXPECT_EQ(await(manager().enqueueDownload(link, QString::fromLatin1(c.given), false, QString())), Outcome::Queued);
+        EXPECT_EQ(await(manager().enqueueDownload(link, QString::fromLatin1(c.given), false, QString())),
+                  Outcome::Queued);
         ASSERT_TRUE(manager().task(link));
         EXPECT_EQ(manager().task(link)->fileName, QString::fromLatin1(c.stored));
         EXPECT_EQ(manager().task(link)->filePath, files + QLatin1Char('/') + QString::fromLatin1(c.stored));
@@ -320,8 +325,8 @@ TEST_F(DownloadQueueTest, ADownloadKeepsALocalCopyOfItsPosterUntilNoDownloadShow
     const QString poster = images.url(QStringLiteral("/poster.jpg"));
     DownloadPosterStore::drop(poster);
     for (int i = 0; i < 2; ++i) // two episodes of one series
-        EXPECT_EQ(await(manager().enqueueDownload(address(blobPath(4000 + i)), QStringLiteral("e%1.bin").arg(i), false,
-                                                  poster)),
+        EXPECT_EQ(await(manager().enqueueDownload(address(blobPath(4000 + i)),
+                                                  QStringLiteral("e%1.bin").arg(i), false, poster)),
                   Outcome::Queued);
     ASSERT_TRUE(waitUntil([&] { return !DownloadPosterStore::localCopy(poster).isEmpty(); }));
     EXPECT_EQ(readAll(DownloadPosterStore::localCopy(poster)), jpeg);

@@ -208,15 +208,18 @@ TEST_F(DownloadStandInTest, AFileOrFolderRemovedDuringTheTransferIsNoCompletedDo
         bool wholeFolder;
         Kind kind;
     };
-    const Case cases[] = {{"file removed", false, Kind::Incomplete}, {"folder removed", true, Kind::FolderMissing}};
+    const Case cases[] = {{"file removed", false, Kind::Incomplete},
+                          {"folder removed", true, Kind::FolderMissing}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString sub = QStringLiteral("sub%1").arg(n++);
         ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
-        server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 400000}, {"path_prefix", "/files/blob/"}});
+        server->control(QStringLiteral("fault"),
+                        {{"rate_bytes_per_s", 400000}, {"path_prefix", "/files/blob/"}});
         Calls calls;
-        auto task = makeTask(address(QStringLiteral("files/blob/200000")), sub + QStringLiteral("/d.bin"), calls);
+        auto task =
+            makeTask(address(QStringLiteral("files/blob/200000")), sub + QStringLiteral("/d.bin"), calls);
         bool ended = false, result = true;
         QCoro::connect(task->startDownload(), task.get(), [&](bool ok) {
             result = ok;

@@ -811,7 +811,8 @@ TEST_F(DownloadPageTest, ALinkWhoseNameSaysNothingIsNamedAfterTheTitleSeasonAndE
         {"e": "1", "url": "https://gw.example/links/720.mp4?hash=1&expire=2&url=/a"},
         {"e": "2", "url": "https://gw.example/links/Paper.City.S01E02.720p.mp4?hash=1&expire=2&url=/b"}]}]}}}
     })");
-    std::unique_ptr<QWidget> built(DownloadPage::sectionFactory()(SingleDataModel::fromJson(record), QStringLiteral("9")));
+    std::unique_ptr<QWidget> built(
+        DownloadPage::sectionFactory()(SingleDataModel::fromJson(record), QStringLiteral("9")));
     auto *picker = qobject_cast<DownloadPage *>(built.get());
     ASSERT_NE(picker, nullptr);
     picker->downloadGroup(SingleDataModel::fromJson(record).dl->series.first().second.items.first());

@@ -23,8 +23,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,8 +292,8 @@ TEST_F(DownloadsScreenTest, EachRowShowsTheStateOfItsDownload) {
 
 TEST_F(DownloadsScreenTest, AnOfflineRowShowsThePosterKeptWithTheDownload) {
     // The poster's address no longer answers; the copy kept with the download shows.
-    DownloadTaskModel model = record(QStringLiteral("kept.mkv"), QStringLiteral("Metropolis.1927.720p.mkv"), 100,
-                                     1000, true, true, QStringLiteral("gone"));
+    DownloadTaskModel model = record(QStringLiteral("kept.mkv"), QStringLiteral("Metropolis.1927.720p.mkv"),
+                                     100, 1000, true, true, QStringLiteral("gone"));
     model.posterURL = server->url(QStringLiteral("/missing/poster.png"));
     const QString copy = DownloadPosterStore::localPath(model.posterURL);
     QDir().mkpath(QFileInfo(copy).absolutePath());

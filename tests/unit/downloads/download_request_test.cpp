@@ -218,14 +218,22 @@ TEST_F(DownloadRequestTest, APartOfAnotherFileIsNotMixedInWhenTheServerIgnoresIf
         bool mixedIn; // the part belongs to the stored file and is appended
     };
     const Case cases[] = {
-        {"another ETag", {QStringLiteral("\"v1\""), {}, 1500, {}}, {{"ETag", "\"v2\""}}, "bytes 1000-1499/1500", false},
+        {"another ETag",
+         {QStringLiteral("\"v1\""), {}, 1500, {}},
+         {{"ETag", "\"v2\""}},
+         "bytes 1000-1499/1500",
+         false},
         {"another Last-Modified",
          {{}, QStringLiteral("Mon, 01 Dec 2025 10:00:00 GMT"), 1500, {}},
          {{"Last-Modified", "Tue, 02 Dec 2025 10:00:00 GMT"}},
          "bytes 1000-1499/1500",
          false},
         {"another total, no stored size", {{}, {}, 1700, {}}, {}, "bytes 1000-1499/1500", false},
-        {"the same ETag", {QStringLiteral("\"v1\""), {}, 1500, {}}, {{"ETag", "\"v1\""}}, "bytes 1000-1499/1500", true},
+        {"the same ETag",
+         {QStringLiteral("\"v1\""), {}, 1500, {}},
+         {{"ETag", "\"v1\""}},
+         "bytes 1000-1499/1500",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +255,8 @@ TEST_F(DownloadRequestTest, APartOfAnotherFileIsNotMixedInWhenTheServerIgnoresIf
         t->side = c.stored;
         EXPECT_TRUE(await(t->startDownload()));
         const QByteArray sentValidator = server.requests().first().headers.value("if-range");
-        EXPECT_EQ(sentValidator, (c.stored.etag.isEmpty() ? c.stored.lastModified : c.stored.etag).toLatin1());
+        EXPECT_EQ(sentValidator,
+                  (c.stored.etag.isEmpty() ? c.stored.lastModified : c.stored.etag).toLatin1());
         if (c.mixedIn) {
             EXPECT_EQ(readAll(path("i.mp4")), QByteArray(1000, 'a') + QByteArray(500, 'b'));
             EXPECT_EQ(server.requests().size(), 1);
@@ -344,7 +353,8 @@ TEST_F(DownloadRequestTest, APosterIsKeptOnceAndOnlyWhenItIsAnImage) {
         const char *path;
         bool kept;
     };
-    for (const Case &c : {Case{"/p.png", true}, Case{"/page", false}, Case{"/missing", false}, Case{"/large", false}}) {
+    for (const Case &c :
+         {Case{"/p.png", true}, Case{"/page", false}, Case{"/missing", false}, Case{"/large", false}}) {
         SCOPED_TRACE(c.path);
         const QString poster = server.url(QString::fromLatin1(c.path));
         DownloadPosterStore::drop(poster);

@@ -110,7 +110,8 @@ TEST(DownloadRules, TargetsStayInsideTheFolderAndNeverCollide) {
     // A file-system root is a folder like any other.
     EXPECT_TRUE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/a.mkv")));
     EXPECT_FALSE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/")));
-    EXPECT_EQ(DownloadFileName::uniquePath(QStringLiteral("/"), QStringLiteral("a.mkv"), [](const QString &) { return false; }),
+    EXPECT_EQ(DownloadFileName::uniquePath(QStringLiteral("/"), QStringLiteral("a.mkv"),
+                                           [](const QString &) { return false; }),
               QStringLiteral("/a.mkv"));
 }
 
@@ -126,16 +127,19 @@ TEST(DownloadRules, AFileKeepsItsKeyWhateverItsLinkIsSignedWith) {
         QStringLiteral("http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"));
     ASSERT_FALSE(key.isEmpty());
     // The same file: signed again, parameters in another order, host in capitals.
-    for (const char *same : {"http://127.0.0.1:8080/links/Film.mp4?hash=bb&expire=200&url=%2Fmedia%2Ff%2F720.mp4",
-                             "http://127.0.0.1:8080/links/Film.mp4?url=/media/f/720.mp4&expire=300&hash=cc"})
+    for (const char *same :
+         {"http://127.0.0.1:8080/links/Film.mp4?hash=bb&expire=200&url=%2Fmedia%2Ff%2F720.mp4",
+          "http://127.0.0.1:8080/links/Film.mp4?url=/media/f/720.mp4&expire=300&hash=cc"})
         EXPECT_EQ(DownloadFileKey::of(QString::fromLatin1(same)), key) << same;
     // Other files, or another server.
-    for (const char *other : {"http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F1080.mp4",
-                              "http://127.0.0.1:8081/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4",
-                              "http://127.0.0.1:8080/links/Other.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"})
+    for (const char *other :
+         {"http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F1080.mp4",
+          "http://127.0.0.1:8081/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4",
+          "http://127.0.0.1:8080/links/Other.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"})
         EXPECT_NE(DownloadFileKey::of(QString::fromLatin1(other)), key) << other;
-    EXPECT_EQ(DownloadFileKey::of(QStringLiteral("https://CDN.example.com/a/b.mkv?X-Amz-Signature=1&Expires=2")),
-              DownloadFileKey::of(QStringLiteral("https://cdn.example.com:443/a/b.mkv")));
+    EXPECT_EQ(
+        DownloadFileKey::of(QStringLiteral("https://CDN.example.com/a/b.mkv?X-Amz-Signature=1&Expires=2")),
+        DownloadFileKey::of(QStringLiteral("https://cdn.example.com:443/a/b.mkv")));
     EXPECT_TRUE(DownloadFileKey::of(QStringLiteral("file:///etc/passwd")).isEmpty());
     EXPECT_TRUE(DownloadFileKey::of(QStringLiteral("not a link")).isEmpty());
 }

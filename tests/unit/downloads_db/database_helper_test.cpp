@@ -363,10 +363,10 @@ TEST_F(DatabaseHelperTest, AFileDamagedPastItsFirstPageOrOfAnotherShapeIsMovedAs
          "isMovie INTEGER NOT NULL, posterURL TEXT NOT NULL, bytesDownloaded INTEGER NOT NULL, "
          "totalBytes INTEGER NOT NULL, isPaused INTEGER NOT NULL); PRAGMA user_version = 1;",
          true},
-        {"another table shape, version 1", "CREATE TABLE downloads (url TEXT PRIMARY KEY, name TEXT); PRAGMA user_version = 1;",
-         false},
-        {"another table shape, version 0", "CREATE TABLE downloads (id INTEGER PRIMARY KEY, link TEXT, done INTEGER);",
-         false},
+        {"another table shape, version 1",
+         "CREATE TABLE downloads (url TEXT PRIMARY KEY, name TEXT); PRAGMA user_version = 1;", false},
+        {"another table shape, version 0",
+         "CREATE TABLE downloads (id INTEGER PRIMARY KEY, link TEXT, done INTEGER);", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,8 +379,9 @@ TEST_F(DatabaseHelperTest, AFileDamagedPastItsFirstPageOrOfAnotherShapeIsMovedAs
             if (c.damageAfterFirstPage) {
                 raw.exec("BEGIN");
                 for (int i = 0; i < 300; ++i) {
-                    const std::string insert = "INSERT INTO downloads VALUES ('https://a.test/" + std::to_string(i) +
-                                               "', '/d/f', 'f', 1, '" + std::string(200, 'p') + "', 1, 2, 0)";
+                    const std::string insert = "INSERT INTO downloads VALUES ('https://a.test/" +
+                                               std::to_string(i) + "', '/d/f', 'f', 1, '" +
+                                               std::string(200, 'p') + "', 1, 2, 0)";
                     raw.exec(insert.c_str());
                 }
                 raw.exec("COMMIT");

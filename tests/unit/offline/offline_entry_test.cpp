@@ -116,7 +116,8 @@ TEST(OfflineEntry, SuggestsAFileNameThatSaysWhatTheVideoIs) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.link);
-        const auto entry = OfflineEntry::fromRecord(record(c.record), QStringLiteral("7"), QString::fromLatin1(c.link));
+        const auto entry =
+            OfflineEntry::fromRecord(record(c.record), QStringLiteral("7"), QString::fromLatin1(c.link));
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->suggestedFileName(QString::fromLatin1(c.link)), QString::fromLatin1(c.name));
     }

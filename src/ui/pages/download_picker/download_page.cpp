@@ -1,5 +1,6 @@
 #include "ui/pages/download_picker/download_page.h"
 
+#include "core/downloads/download_file_name.h"
 #include "core/offline/companion_size.h"
 #include "core/offline/offline_catalog.h"
 #include "core/shell/shell_rules.h"
@@ -10,7 +11,6 @@
 #include "ui/pages/download_picker/download_picker_rules.h"
 #include "ui/pages/download_picker/download_tag.h"
 #include "ui/pages/download_picker/episode_grid.h"
-#include "core/downloads/download_file_name.h"
 #include "ui/pages/download_picker/plans_button.h"
 #include "ui/pages/download_picker/sound_button.h"
 #include "ui/pages/download_picker/toggle_arrow.h"
@@ -535,8 +535,9 @@ void DownloadPage::_enqueueFromSheet(const QString &link) {
     const QPointer<DownloadLinkSheet> sheet = _sheet;
     const QPointer<DownloadPage> self(this);
     QWidget *window = this->window();
-    QCoro::connect(enqueueOne(enqueuer(), link, _fileNameFor(link, lastPathSegment(link)), isMovieDownload(_dl), _poster), window,
-                   [sheet, self, window](std::optional<DownloadManager::EnqueueOutcome> outcome) {
+    QCoro::connect(enqueueOne(enqueuer(), link, _fileNameFor(link, lastPathSegment(link)),
+                              isMovieDownload(_dl), _poster),
+                   window, [sheet, self, window](std::optional<DownloadManager::EnqueueOutcome> outcome) {
                        if (sheet)
                            sheet->close();
                        const Notice notice = enqueueNotice(outcome);
