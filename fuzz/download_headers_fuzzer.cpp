@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap(); // only web addresses may be followed
     }
     const ContentRange parsed = parseContentRange(range);
-    if (parsed.first < -1 || parsed.total < -1)
+    if (parsed.first < -1 || parsed.total < -1 || (parsed.first >= 0 && parsed.last < parsed.first))
         __builtin_trap();
     return 0;
 }

@@ -8,6 +8,7 @@ tables below; the output is deterministic.
 """
 import json
 import os
+import re
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 API = "{{api}}"
@@ -166,12 +167,26 @@ def media(slug, name):
     return f"{API}/media/titles/{slug}/{name}"
 
 
-def dl_item(slug, q, size, dub="", sub="1", sound=""):
+def release_name(en, *parts):
+    """A file name as download services give them: "Sherlock.Jr.1924.720p.mp4"."""
+    words = re.findall(r"[A-Za-z0-9]+", en)
+    return ".".join(words + [str(p) for p in parts if p]) + ".mp4"
+
+
+def quality_tag(q):
+    return ".".join([q.split()[0] + "p"] + q.split()[1:])
+
+
+def link(path, name):
+    return "{{link:" + path + "|" + name + "}}"
+
+
+def dl_item(slug, q, size, dub="", sub="1", sound="", name=""):
     file = q.split()[0]
     return {"season": "", "quality": q, "count": "1", "size": size, "description": "نسخه‌ی نمونه",
             "dub": dub, "sub": sub, "sound": sound, "subtype": "softsub" if sub == "1" else "",
             "sample": media(slug, "trailer.mp4"), "encoder": "Tarnix", "tag": "",
-            "url": "{{link:/media/titles/" + slug + "/" + file + ".mp4}}", "episodes": []}
+            "url": link("/media/titles/" + slug + "/" + file + ".mp4", name), "episodes": []}
 
 
 titles = []
@@ -184,15 +199,17 @@ for i, (slug, en, fa, year, directors, cast, countries, langs, minutes, genres, 
                  "acc": media(slug, "dub.m4a") if dubbed else "",
                  "vcc": media(slug, "dub_fa.vtt") if dubbed else ""} for q in QUALITIES]
     offers = {"empty": {"tag-text": "", "title": "نسخه‌ی بدون زیرنویس", "icon": "", "color": "#FFFFFF",
-                        "items": [dl_item(slug, "720", "530 MB", sub="")]}}
+                        "items": [dl_item(slug, "720", "530 MB", sub="", name=release_name(en, year, "720p"))]}}
     if persian:
         offers["sub"] = {"tag-text": "زیرنویس", "title": "نسخه‌ی زیرنویس فارسی", "icon": "subtitle",
                          "color": "#34C36D",
-                         "items": [dl_item(slug, "480", "210 MB"), dl_item(slug, "720", "540 MB"),
-                                   dl_item(slug, "1080", "1.2 GB"), dl_item(slug, "1080 10bit", "1.6 GB")]}
+                         "items": [dl_item(slug, q, size, name=release_name(en, year, quality_tag(q), "FaSub"))
+                                   for q, size in (("480", "210 MB"), ("720", "540 MB"), ("1080", "1.2 GB"),
+                                                   ("1080 10bit", "1.6 GB"))]}
     if dubbed:
         offers["dub"] = {"tag-text": "دوبله", "title": "نسخه‌ی دوبله فارسی", "icon": "dub", "color": "#FF437E",
-                         "items": [dl_item(slug, "720", "560 MB", dub="1", sub="", sound=media(slug, "dub.m4a"))]}
+                         "items": [dl_item(slug, "720", "560 MB", dub="1", sub="", sound=media(slug, "dub.m4a"),
+                                           name=release_name(en, year, "720p", "Dubbed"))]}
     titles.append({
         "id": tid, "imdb_rate": imdb, "title_en": en, "title": f"دانلود فیلم {fa}", "release": str(year),
         "dub": int(dubbed), "sub": int(persian), "type": "movie", "star_rate": f"{min(10.0, float(imdb) + 0.3):.1f}", "onlineplay": 1,
@@ -249,14 +266,17 @@ for j, (slug, en, fa, year, creators, cast, countries, langs, genres, plot, seas
             "season": str(s + 1), "quality": "720", "count": str(n), "size": f"{n * 180} MB", "description": "",
             "dub": "", "sub": "1" if persian else "", "sound": "", "subtype": "softsub" if persian else "",
             "sample": "", "encoder": "Tarnix", "tag": "",
-            "url": "", "episodes": [{"e": str(e + 1), "url": "{{link:/media/titles/" + slug + f"/s{s + 1}e{e + 1}_720.mp4}}}}",
+            "url": "", "episodes": [{"e": str(e + 1),
+                                     "url": link(f"/media/titles/{slug}/s{s + 1}e{e + 1}_720.mp4",
+                                                 release_name(en, f"S{s + 1:02}E{e + 1:02}", "720p")),
                                      "sound": media(slug, "dub.m4a") if dubbed else ""} for e in range(n)]}]}
     if specials:
         dl_series["00"] = {"count": str(specials), "status": "ویژه", "items": [{
             "season": "00", "quality": "720", "count": str(specials), "size": "180 MB", "description": "قسمت ویژه",
             "dub": "", "sub": "1" if persian else "", "sound": "", "subtype": "softsub" if persian else "",
             "sample": "", "encoder": "Tarnix", "tag": "",
-            "url": "", "episodes": [{"e": "", "url": "{{link:/media/titles/" + slug + f"/s0e{e + 1}_720.mp4}}}}",
+            "url": "", "episodes": [{"e": "", "url": link(f"/media/titles/{slug}/s0e{e + 1}_720.mp4",
+                                                          release_name(en, f"S00E{e + 1:02}", "720p")),
                                      "sound": ""} for e in range(specials)]}]}
     titles.append({
         "id": tid, "imdb_rate": "", "title_en": en, "title": f"دانلود {fa}", "release": str(year),

@@ -15,7 +15,12 @@ void expandLinks(ServerContext &context, json &value) {
     if (value.is_string()) {
         const auto &text = value.get_ref<const std::string &>();
         if (text.rfind("{{link:", 0) == 0 && text.size() > 9 && text.compare(text.size() - 2, 2, "}}") == 0) {
-            value = signedLink(context, text.substr(7, text.size() - 9), 6 * 3600);
+            // "{{link:/media/…|File.Name.mp4}}": the path, then the file's name.
+            const std::string inner = text.substr(7, text.size() - 9);
+            const auto bar = inner.find('|');
+            value = bar == std::string::npos
+                        ? signedLink(context, inner, 6 * 3600)
+                        : signedLink(context, inner.substr(0, bar), 6 * 3600, inner.substr(bar + 1));
         }
     } else if (value.is_structured()) {
         for (auto &child : value)

@@ -148,13 +148,15 @@ void prepareInstaller(ServerContext &context) {
     sodium_memzero(otherSk, sizeof otherSk);
 }
 
-std::string signedLink(const ServerContext &context, const std::string &path, int64_t ttlSeconds) {
+std::string signedLink(const ServerContext &context, const std::string &path, int64_t ttlSeconds,
+                       const std::string &fileName) {
     const std::string expire = std::to_string(nowSeconds() + ttlSeconds);
     const std::string hash = hmacSha256Hex(context.linkSecret, path + expire);
-    // The file's own name ends the gateway path, so a downloader that names
+    // The file's name ends the gateway path, so a downloader that names
     // files after the last path segment gets a sensible name.
     const auto slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name =
+        !fileName.empty() ? fileName : slash == std::string::npos ? path : path.substr(slash + 1);
     return context.apiOrigin() + "/links/" + urlEncode(name.empty() ? "download" : name) + "?hash=" + hash +
            "&expire=" + expire + "&url=" + urlEncode(path);
 }

@@ -189,7 +189,10 @@ void installControlRoutes(httplib::Server &server, ServerContext &context) {
                 return controlAnswer(res, 400, json{{"error", "url (text) is required"}});
             const int64_t ttl =
                 spec.contains("ttl") && spec["ttl"].is_number_integer() ? spec["ttl"].get<int64_t>() : 3600;
-            controlAnswer(res, 200, json{{"link", signedLink(context, spec["url"].get<std::string>(), ttl)}});
+            const std::string name =
+                spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : std::string();
+            controlAnswer(res, 200,
+                          json{{"link", signedLink(context, spec["url"].get<std::string>(), ttl, name)}});
         });
     // Changes top-level keys of one fixture for the rest of the run (until
     // reset): {"fixture": "splash", "set": {"version": "16"}}; null removes a key.

@@ -1,6 +1,7 @@
 #include "core/downloads/database_helper.h"
 
 #include "core/downloads/database_exception.h"
+#include "core/downloads/download_schema.h"
 #include "core/downloads/sqlite_database.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,22 @@ void bindRecord(SqliteStatement &statement, const DownloadTaskModel &record) {
     int index = 1;
     for (const auto &[column, value] : record.toMap())
         statement.bind(index++, value);
+}
+
+// Runs the writes as one commit: a row and its side data change together.
+template <typename Work> void inTransaction(SqliteDatabase &db, Work &&work) {
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        work();
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseException &) {
+            // The transaction may already be gone; the first failure matters.
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -102,9 +119,9 @@ SqliteDatabase &DatabaseHelper::_database() {
     try {
         db = _openFile();
     } catch (const DatabaseException &error) {
-        // A damaged file or one that is no database would fail every start
-        // and lose every future download: keep it aside for the user (it is
-        // never deleted) and begin a fresh list.
+        // A damaged file, one that is no database or one whose tables have
+        // another shape would fail every start or every new download: keep
+        // it aside for the user (it is never deleted) and begin a fresh list.
         if (error.sqliteCode() != SQLITE_NOTADB && error.sqliteCode() != SQLITE_CORRUPT)
             throw;
         const QString aside = _path + QStringLiteral(".damaged-") +
@@ -134,35 +151,32 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::_openFile() {
     auto db = std::make_unique<SqliteDatabase>(_path);
     db->setBusyTimeout(_busyTimeout, &_thread.stopping());
 
+    // The first read of the file, before anything is written: a file that
+    // is no database, is damaged anywhere or has tables of another shape
+    // fails here and can be moved aside exactly as it was.
+    DownloadSchema::checkFile(*db);
+
     // One commit per downloaded chunk must stay cheap: with a write-ahead log
     // and synchronous=NORMAL a commit appends to the log without waiting for
     // the disk, and the file stays consistent after a crash (at worst the
     // last commits are lost, which the next start recovers from the length
-    // of the partial file). This is also the first read of the file, so a
-    // file that is not a database fails here, before anything is written.
+    // of the partial file).
     const QString mode = db->queryValue(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
     if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
         qWarning().noquote() << "DatabaseHelper: write-ahead log unavailable, journal mode" << mode;
     db->execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
 
     // Version 0 is a new, empty file: create the table and mark it. Any
-    // other version is used as it is; there is no upgrade step.
-    db->execute(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    // other version is used as it is; there is no upgrade step. The side
+    // table is added to files of older runs.
+    inTransaction(*db, [&] {
         const qint64 version = db->queryValue(QStringLiteral("PRAGMA user_version")).toLongLong();
         if (version == 0) {
             db->execute(QString::fromUtf8(createTableStatement));
             db->execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
         }
-        db->execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            db->execute(QStringLiteral("ROLLBACK"));
-        } catch (const DatabaseException &) {
-            // The transaction may already be gone; the first failure matters.
-        }
-        throw;
-    }
+        DownloadSchema::createSideTable(*db);
+    });
     return db;
 }
 
@@ -209,15 +223,21 @@ QCoro::Task<QList<DownloadTaskModel>> DatabaseHelper::getAllTasks() {
                     row.append({statement.columnName(column), statement.column(column)});
                 tasks.append(DownloadTaskModel::fromMap(row));
             }
+            const QHash<QString, DownloadSideData> side = DownloadSchema::readSideData(db);
+            for (DownloadTaskModel &task : tasks)
+                task.side = side.value(task.url);
             return tasks;
         })));
 }
 
 QCoro::Task<void> DatabaseHelper::insertTask(DownloadTaskModel record) {
     return _complete(_thread.run<void>(_job<void>("insertTask", [record](SqliteDatabase &db) {
-        SqliteStatement &statement = db.cached(insertStatement);
-        bindRecord(statement, record);
-        statement.step();
+        inTransaction(db, [&] {
+            SqliteStatement &statement = db.cached(insertStatement);
+            bindRecord(statement, record);
+            statement.step();
+            DownloadSchema::writeSideData(db, record.url, record.side);
+        });
     })));
 }
 
@@ -237,19 +257,32 @@ QCoro::Task<void> DatabaseHelper::updateTask(DownloadTaskModel record) {
                                        statement.bind(index++, value);
                                }
                                statement.bind(index, record.url);
-                               statement.step();
+                               inTransaction(db, [&] {
+                                   statement.step();
+                                   // The side data follows its row; a row
+                                   // that is gone gets none.
+                                   if (db.changes() > 0)
+                                       DownloadSchema::writeSideData(db, record.url, record.side);
+                               });
                            })));
 }
 
 QCoro::Task<void> DatabaseHelper::deleteTask(QString url) {
     return _complete(_thread.run<void>(_job<void>("deleteTask", [url](SqliteDatabase &db) {
-        SqliteStatement statement = db.prepare(QStringLiteral("DELETE FROM downloads WHERE url = ?"));
-        statement.bind(1, url);
-        statement.step();
+        inTransaction(db, [&] {
+            SqliteStatement statement = db.prepare(QStringLiteral("DELETE FROM downloads WHERE url = ?"));
+            statement.bind(1, url);
+            statement.step();
+            DownloadSchema::deleteSideData(db, url);
+        });
     })));
 }
 
 QCoro::Task<void> DatabaseHelper::deleteAllTasks() {
-    return _complete(_thread.run<void>(_job<void>(
-        "deleteAllTasks", [](SqliteDatabase &db) { db.execute(QStringLiteral("DELETE FROM downloads")); })));
+    return _complete(_thread.run<void>(_job<void>("deleteAllTasks", [](SqliteDatabase &db) {
+        inTransaction(db, [&] {
+            db.execute(QStringLiteral("DELETE FROM downloads"));
+            DownloadSchema::deleteSideData(db);
+        });
+    })));
 }

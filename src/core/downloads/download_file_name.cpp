@@ -45,6 +45,15 @@ QString lastPathSegment(const QString &address) {
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
+bool saysNothing(const QString &name) {
+    static const QRegularExpression empty(
+        QStringLiteral("^(\\d+p?|\\d+p?[ ._-]?10bit|download|file|video|movie|index)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = (dot >= 0 ? name.left(dot) : name).trimmed();
+    return empty.match(stem).hasMatch();
+}
+
 QString uniquePath(const QString &folder, const QString &name, const std::function<bool(const QString &)> &taken) {
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     QString candidate = base + QLatin1Char('/') + name;
@@ -61,9 +70,12 @@ QString uniquePath(const QString &folder, const QString &name, const std::functi
 }
 
 bool isInside(const QString &folder, const QString &path) {
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return target.startsWith(root + QLatin1Char('/')) && target.size() > root.size() + 1;
+    // A file-system root ("/", "D:/") already ends with its separator.
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return target.startsWith(root) && target.size() > root.size();
 }
 
 } // namespace DownloadFileName

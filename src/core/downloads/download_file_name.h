@@ -16,6 +16,11 @@ QString safeComponent(const QString &name, const QString &fallback = QStringLite
 // The last segment of an address's path, percent-decoded; empty when none.
 QString lastPathSegment(const QString &address);
 
+// Whether a file name tells nothing of what the file is: empty, or, before
+// its extension, only a number or a quality ("720.mp4", "1080p.mkv", "3"),
+// or a word like "download" or "video".
+bool saysNothing(const QString &name);
+
 // `folder` + "/" + `name`, or, when `taken` says that path belongs to another
 // download (or to a file no download owns), the first free of
 // "name (2).ext", "name (3).ext", ...

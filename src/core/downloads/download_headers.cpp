@@ -11,13 +11,21 @@ ContentRange parseContentRange(const QByteArray &value) {
         return {};
     ContentRange range;
     bool ok = true;
-    if (match.capturedLength(1) > 0)
+    bool lastOk = true;
+    if (match.capturedLength(1) > 0) {
         range.first = match.captured(1).toLongLong(&ok);
-    if (ok && match.captured(3) != QLatin1String("*"))
+        range.last = match.captured(2).toLongLong(&lastOk);
+    }
+    if (ok && lastOk && match.captured(3) != QLatin1String("*"))
         range.total = match.captured(3).toLongLong(&ok);
     // A number past 64 bits would read as 0: a range that starts at 0 is
     // the one answer that must never be taken by mistake.
-    return ok ? range : ContentRange{};
+    if (!ok || !lastOk)
+        return {};
+    // A range that ends before it starts or past the file cannot be stored.
+    if (range.first >= 0 && (range.last < range.first || (range.total >= 0 && range.last >= range.total)))
+        return {};
+    return range;
 }
 
 std::optional<QUrl> redirectTarget(const QUrl &current, const QByteArray &location) {

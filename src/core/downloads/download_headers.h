@@ -19,10 +19,11 @@ inline QString headerValue(const DownloadHeaders &headers, const QString &name) 
 }
 
 // A Content-Range value: "bytes first-last/total" or "bytes */total"; -1
-// where a part is absent, and both -1 for anything else (numbers too large
-// for 64 bits included).
+// where a part is absent, and all -1 for anything else (numbers too large
+// for 64 bits, a last byte before the first or at or past the total included).
 struct ContentRange {
     qint64 first = -1;
+    qint64 last = -1;
     qint64 total = -1;
 };
 ContentRange parseContentRange(const QByteArray &value);

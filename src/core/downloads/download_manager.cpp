@@ -2,7 +2,9 @@
 
 #include "core/downloads/database_exception.h"
 #include "core/downloads/database_helper.h"
+#include "core/downloads/download_file_key.h"
 #include "core/downloads/download_file_name.h"
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_url_resolver.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
@@ -33,6 +35,14 @@ QCoro::Task<void> writeLater(QCoro::Task<void> write) {
     } catch (const std::exception &error) {
         qDebug().noquote() << "DownloadManager: record not written:" << error.what();
     }
+}
+
+// The referer a link's requests carry: the link itself when it is a signed
+// gateway link or led elsewhere, none otherwise.
+std::optional<QString> refererFor(const QString &url, const QString &resolved) {
+    if (!DownloadUrlResolver::isSignedGatewayUrl(url) && resolved == url)
+        return std::nullopt;
+    return url;
 }
 
 } // namespace
@@ -150,8 +160,12 @@ QCoro::Task<void> DownloadManager::_loadTasksFromDatabase() {
         if (tasks.contains(record.url))
             continue; // added again while loading
         DownloadTask *task = _makeTask(record, std::move(headers));
+        if (task->side.fileKey.isEmpty())
+            task->side.fileKey = DownloadFileKey::of(record.url); // a record of an older run
         tasks.insert(record.url, task);
         order.append(record.url);
+        if (DownloadPosterStore::localCopy(record.posterURL).isEmpty())
+            DownloadPosterStore::keep(record.posterURL); // not waited for
         const double fraction = task->storedFraction();
         if (!task->isPaused && std::isfinite(fraction) && fraction < 1.0)
             queue.append(record.url);
@@ -185,35 +199,41 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     if (!self)
         co_return EnqueueOutcome::AlreadyQueued;
 
-    if (DownloadTask *known = tasks.value(resolved)) {
-        emit enqueued(url, resolved);
-        if (known->isComplete() && QFileInfo::exists(known->filePath))
-            co_return EnqueueOutcome::AlreadyComplete;
-        if (isInQueue(resolved) || (known->isRunning() && !known->isPaused))
+    // The same file may be known under a link signed earlier: it goes on
+    // with the fresh link, from the bytes already stored.
+    const QString key = DownloadFileKey::of(resolved);
+    DownloadTask *known = tasks.value(resolved);
+    if (!known)
+        known = _taskWithKey(key);
+    if (known) {
+        QPointer<DownloadTask> guard(known);
+        if (known->url != resolved)
+            co_await _adoptLink(known, url, resolved);
+        if (!self || !guard)
             co_return EnqueueOutcome::AlreadyQueued;
-        co_await resumeDownload(resolved);
+        emit enqueued(url, guard->url);
+        if (guard->isComplete() && QFileInfo::exists(guard->filePath))
+            co_return EnqueueOutcome::AlreadyComplete;
+        if (isInQueue(guard->url) || (guard->isRunning() && !guard->isPaused))
+            co_return EnqueueOutcome::AlreadyQueued;
+        co_await resumeDownload(guard->url);
         co_return EnqueueOutcome::Resumed;
     }
 
+    // The link's own file name, unless it says nothing of the film ("720.mp4"):
+    // then the name the caller made from the title, season and episode.
     QString name = fileName;
-    if (resolved == url) {
-        const QString segment = DownloadFileName::lastPathSegment(url);
-        if (segment.contains(QLatin1Char('.')))
-            name = segment;
-    } else {
-        const QString segment = DownloadFileName::lastPathSegment(resolved);
-        if (!segment.isEmpty())
-            name = segment;
-    }
+    const QString segment = DownloadFileName::lastPathSegment(resolved);
+    const bool linkNames = resolved == url ? segment.contains(QLatin1Char('.')) : !segment.isEmpty();
+    if (linkNames && (!DownloadFileName::saysNothing(segment) || DownloadFileName::saysNothing(fileName)))
+        name = segment;
     name = DownloadFileName::safeComponent(name);
-    const std::optional<QString> referer = !DownloadUrlResolver::isSignedGatewayUrl(url) && resolved == url
-                                               ? std::nullopt
-                                               : std::optional<QString>(url);
-    DownloadHeaders headers = co_await DownloadUrlResolver::downloadHeaders(resolved, referer);
+    DownloadHeaders headers =
+        co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
     const QString folder = co_await _getDownloadPath();
     if (!self)
         co_return EnqueueOutcome::AlreadyQueued;
-    if (tasks.contains(resolved))
+    if (tasks.contains(resolved) || _taskWithKey(key))
         co_return EnqueueOutcome::AlreadyQueued; // added meanwhile
 
     const QString filePath = _uniqueFileName(folder, name, resolved);
@@ -221,6 +241,7 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
         throw DownloadManagerException(QStringLiteral("Unsafe file name"));
     auto *task = new DownloadTask(resolved, QFileInfo(filePath).fileName(), filePath, std::move(headers), isMovie,
                                   posterURL, nullptr, nullptr, nullptr, this);
+    task->side.fileKey = key;
     _wire(task);
     tasks.insert(resolved, task);
     order.append(resolved);
@@ -228,6 +249,8 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     emit enqueued(url, resolved);
 
     DownloadTaskModel record = task->toModel();
+    // The list shows the poster without the network later on.
+    DownloadPosterStore::keep(posterURL); // not waited for
     co_await DatabaseHelper::instance().insertTask(record);
     if (!self)
         co_return EnqueueOutcome::Queued;
@@ -238,6 +261,51 @@ QCoro::Task<DownloadManager::EnqueueOutcome> DownloadManager::enqueueDownload(QS
     _setHalt(QString()); // the user asked for something new: let the queue try again
     _processQueue();
     co_return EnqueueOutcome::Queued;
+}
+
+void DownloadManager::_dropPosterIfUnused(const QString &posterURL) const {
+    // Episodes of a series share their poster.
+    for (const DownloadTask *task : tasks)
+        if (task->posterURL == posterURL)
+            return;
+    DownloadPosterStore::drop(posterURL);
+}
+
+DownloadTask *DownloadManager::_taskWithKey(const QString &key) const {
+    if (key.isEmpty())
+        return nullptr;
+    for (const QString &url : order)
+        if (DownloadTask *task = tasks.value(url); task && task->side.fileKey == key)
+            return task;
+    return nullptr;
+}
+
+QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, QString resolved) {
+    QPointer<DownloadManager> self(this);
+    QPointer<DownloadTask> guard(task);
+    const QString old = task->url;
+    DownloadHeaders headers =
+        co_await DownloadUrlResolver::downloadHeaders(resolved, refererFor(url, resolved));
+    if (!self || !guard || tasks.value(old) != guard || tasks.contains(resolved))
+        co_return; // deleted or changed meanwhile
+    tasks.remove(old);
+    tasks.insert(resolved, guard);
+    order.replace(order.indexOf(old), resolved);
+    for (QString &waiting : queue)
+        if (waiting == old)
+            waiting = resolved;
+    guard->url = resolved;
+    guard->headers = std::move(headers);
+    emit downloadUrlChanged(old, resolved);
+    emit tasksChanged();
+    // The new row first: the download is never without one.
+    const DownloadTaskModel record = guard->toModel();
+    try {
+        co_await DatabaseHelper::instance().insertTask(record);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "DownloadManager: record not written:" << error.what();
+    }
+    writeLater(DatabaseHelper::instance().deleteTask(old));
 }
 
 void DownloadManager::_processQueue() {
@@ -266,7 +334,7 @@ QCoro::Task<void> DownloadManager::_runStep() {
         task->deleteLater(); // already forgotten by cancel or clear
     } else if (task && done) {
         _record(task);
-        emit downloadCompleted(url);
+        emit downloadCompleted(task->url); // a fresh link may have replaced `url` meanwhile
     } else if (task && task->failure() && !task->isPaused) {
         const DownloadFailure failure = *task->failure();
         if (failure.haltsQueue()) {
@@ -276,7 +344,7 @@ QCoro::Task<void> DownloadManager::_runStep() {
             _record(task);
             _setHalt(failure.message());
         }
-        emit downloadFailed(url, failure.message());
+        emit downloadFailed(task->url, failure.message());
     }
     _isDownloading = false;
     _isProcessingQueue = false;
@@ -334,6 +402,7 @@ void DownloadManager::cancelDownload(const QString &url) {
     if (queue.removeAll(url) > 0)
         _notifyQueueCountChanged();
     writeLater(DatabaseHelper::instance().deleteTask(url));
+    _dropPosterIfUnused(task->posterURL);
     const QString filePath = task->filePath;
     if (!task->isRunning())
         task->deleteLater();
@@ -348,6 +417,7 @@ void DownloadManager::clearAllTasks() {
     queue.clear();
     for (DownloadTask *task : all) {
         task->cancel();
+        _dropPosterIfUnused(task->posterURL);
         if (!task->isRunning())
             task->deleteLater();
     }

@@ -97,6 +97,8 @@ signals:
     // A request to queue `requestedUrl` ended with the download `taskUrl`
     // (the resolved address) known to the queue, new or not.
     void enqueued(const QString &requestedUrl, const QString &taskUrl);
+    // A download's address changed to a fresh link of the same file.
+    void downloadUrlChanged(const QString &oldUrl, const QString &newUrl);
     // A download and its file were deleted (singly or all at once).
     void downloadRemoved(const QString &url, const QString &filePath);
     // A download failed; message in Persian.
@@ -119,6 +121,12 @@ private:
     void _record(DownloadTask *task);
     void _setHalt(const QString &message);
     QString _uniqueFileName(const QString &folder, const QString &name, const QString &url) const;
+    // Deletes the poster's local copy when no download shows it any more.
+    void _dropPosterIfUnused(const QString &posterURL) const;
+    // The download of the file with this key (DownloadFileKey), if any.
+    DownloadTask *_taskWithKey(const QString &key) const;
+    // Makes `resolved`, a fresh link of the task's file, its address.
+    QCoro::Task<void> _adoptLink(DownloadTask *task, QString url, QString resolved);
 
     QList<QString> order;               // insertion order of tasks
     QMap<QString, DownloadTask *> tasks; // owned (children of this object)

@@ -45,6 +45,27 @@ DownloadFailure::Kind statusKind(int status) {
                                                                             : DownloadFailure::Kind::Server;
 }
 
+// A strong ETag; a weak one ("W/…") cannot tell that a part belongs to a file.
+QByteArray strongEtag(const QByteArray &value) {
+    const QByteArray etag = value.trimmed();
+    return etag.startsWith("W/") ? QByteArray() : etag;
+}
+
+// Types in which servers send error messages with status 200.
+bool isMessageType(const QByteArray &type) {
+    const QByteArray base = type.split(';').constFirst().trimmed();
+    return base == "text/plain" || base == "application/json" || base.endsWith("+json") ||
+           base == "text/xml" || base == "application/xml" || base == "application/problem+xml";
+}
+
+// A download that is itself a text file may well come as text.
+bool isTextFileName(const QString &name) {
+    static const QStringList extensions = {
+        QStringLiteral("txt"), QStringLiteral("json"), QStringLiteral("srt"), QStringLiteral("vtt"),
+        QStringLiteral("ass"), QStringLiteral("ssa"),  QStringLiteral("nfo"), QStringLiteral("xml")};
+    return extensions.contains(QFileInfo(name).suffix().toLower());
+}
+
 DownloadFailure fileFailure(int error, const QString &text) {
     using Kind = DownloadFailure::Kind;
     switch (error) {
@@ -110,6 +131,7 @@ void DownloadTask::pause() {
         _stopwatch.invalidate();
     }
     _closeClient();
+    _clearRates();
     emit stateChanged();
 }
 
@@ -156,6 +178,7 @@ DownloadTaskModel DownloadTask::toModel() const {
     model.bytesDownloaded = bytesDownloaded;
     model.totalBytes = totalBytes.value_or(0);
     model.isPaused = isPaused;
+    model.side = side;
     return model;
 }
 
@@ -169,6 +192,7 @@ DownloadTask *DownloadTask::fromModelWithCallbacks(const DownloadTaskModel &reco
     if (record.totalBytes > 0)
         task->totalBytes = record.totalBytes;
     task->isPaused = loadsAsPaused(record);
+    task->side = record.side;
     const double fraction = task->storedFraction();
     task->_progress = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
     return task;
@@ -195,8 +219,16 @@ void DownloadTask::_setTimeLeftText(const QString &text) {
     emit timeLeftTextChanged(text);
 }
 
+// A download that is not moving has no speed and no time left; the last
+// measured ones would read as if it were still running.
+void DownloadTask::_clearRates() {
+    _setSpeedText(QStringLiteral("0 MB/s"));
+    _setTimeLeftText(QStringLiteral("--:--"));
+}
+
 void DownloadTask::_fail(const DownloadFailure &failure) {
     qDebug().noquote() << "DownloadTask failed:" << url << failure.detail;
+    _clearRates();
     _failure = failure;
     emit failureChanged();
     if (onError)
@@ -240,11 +272,13 @@ QCoro::Task<std::unique_ptr<DownloadExchange>> DownloadTask::_openDownloadRespon
         const QByteArray cookies = jar.headerFor(current);
         if (!cookies.isEmpty())
             request.setRawHeader("Cookie", cookies);
-        if (bytesDownloaded > 0) {
-            request.setRawHeader("Range", "bytes=" + QByteArray::number(bytesDownloaded) + '-');
-            // A file that changed since the first part was stored comes back whole.
-            if (!_validator.isEmpty())
-                request.setRawHeader("If-Range", _validator);
+        if (_rangeStart > 0) {
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(_rangeStart) + '-');
+            // A file that changed since the first part was stored comes back
+            // whole; servers that ignore this are caught by _sameFile.
+            const QString validator = !side.etag.isEmpty() ? side.etag : side.lastModified;
+            if (!validator.isEmpty())
+                request.setRawHeader("If-Range", validator.toLatin1());
         }
         const bool tokenAllowed = DownloadUrlResolver::mayCarryToken(current, apiHost);
         for (const auto &[name, value] : headers) {
@@ -301,13 +335,17 @@ QCoro::Task<bool> DownloadTask::_transfer() {
     }
     if (!_stopwatch.isValid())
         _stopwatch.start();
-    // At most one fresh start after finding that the stored part does not
-    // belong to the file the server has now.
+    // Set once the stored part turned out not to belong to the file the
+    // server has now: the whole file is asked for, and the part is replaced
+    // only when a good answer for the whole file has arrived.
+    bool askWhole = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         _writeFailure.reset();
         _bodyBytes = 0;
         const QFileInfo onDisk(filePath);
         bytesDownloaded = onDisk.exists() ? onDisk.size() : 0;
+        const qint64 stored = bytesDownloaded;
+        _rangeStart = askWhole ? 0 : stored;
         std::unique_ptr<DownloadExchange> exchange;
         try {
             exchange = co_await _openDownloadResponse();
@@ -321,71 +359,36 @@ QCoro::Task<bool> DownloadTask::_transfer() {
         if (isPaused || isCancelled)
             co_return false;
 
-        const int status = exchange->status();
-        bool startOver = false;
-        if (status == 416) {
-            const ContentRange range = parseContentRange(exchange->header("Content-Range"));
+        const AnswerPlan plan = _planFor(*exchange, stored);
+        if (plan.action != AnswerPlan::Action::Store)
             exchange->abort();
-            if (bytesDownloaded > 0 && range.total == bytesDownloaded) {
-                totalBytes = bytesDownloaded;
-                _finishComplete();
-                co_return true;
-            }
-            startOver = true;
+        if (plan.action == AnswerPlan::Action::Complete) {
+            totalBytes = stored;
+            _finishComplete();
+            co_return true;
         }
-        const QByteArray encoding = exchange->header("Content-Encoding").trimmed().toLower();
-        if (!startOver && !encoding.isEmpty() && encoding != "identity") {
-            exchange->abort();
-            _fail({DownloadFailure::Kind::Server, QStringLiteral("answer encoded as %1").arg(QString::fromLatin1(encoding))});
-            co_return false;
-        }
-        if (!startOver && exchange->header("Content-Type").trimmed().toLower().startsWith("text/html")) {
-            exchange->abort();
-            _fail({DownloadFailure::Kind::LinkExpired, QStringLiteral("a web page came instead of the file")});
-            co_return false;
-        }
-        const qint64 length = exchange->contentLength();
-        bool append = false;
-        if (!startOver && status == 206) {
-            const ContentRange range = parseContentRange(exchange->header("Content-Range"));
-            if (range.first != bytesDownloaded) {
-                exchange->abort();
-                _fail(serverError(QStringLiteral("range starts at %1, %2 bytes are stored")
-                                      .arg(range.first)
-                                      .arg(bytesDownloaded))
-                          .failure);
-                co_return false;
-            }
-            if (range.total >= 0 && totalBytes && *totalBytes > 0 && *totalBytes != range.total) {
-                exchange->abort(); // the file changed size: the stored part is not of it
-                startOver = true;
-            } else {
-                append = true;
-                if (range.total >= 0)
-                    totalBytes = range.total;
-                else if (length > 0)
-                    totalBytes = bytesDownloaded + length;
-                else
-                    totalBytes.reset();
-            }
-        }
-        if (startOver) {
-            if (attempt > 0 || bytesDownloaded == 0) {
+        if (plan.action == AnswerPlan::Action::AskWhole) {
+            if (askWhole) {
                 _fail(serverError(QStringLiteral("the server refuses the stored part")).failure);
                 co_return false;
             }
-            QFile::resize(filePath, 0);
-            totalBytes.reset();
-            _validator.clear();
+            askWhole = true;
             continue;
         }
-        if (status == 200) {
-            // The whole file, even if a range was asked: start it again.
-            bytesDownloaded = 0;
-            totalBytes = length > 0 ? std::optional<qint64>(length) : std::nullopt;
+        if (plan.action == AnswerPlan::Action::Fail) {
+            _fail(plan.failure);
+            co_return false;
         }
-        const QByteArray etag = exchange->header("ETag").trimmed();
-        _validator = !etag.isEmpty() && !etag.startsWith("W/") ? etag : exchange->header("Last-Modified").trimmed();
+
+        // A good answer: only now may it replace what is stored.
+        const bool append = plan.append;
+        if (!append) {
+            bytesDownloaded = 0;
+            side = DownloadSideData{{}, {}, 0, side.fileKey};
+        }
+        totalBytes = plan.total;
+        _adoptValidators(*exchange, plan.total);
+        _storeEnd = plan.storeEnd;
 
         _file.setFileName(filePath);
         const QIODevice::OpenMode mode =
@@ -418,11 +421,16 @@ QCoro::Task<bool> DownloadTask::_transfer() {
         }
         // Count the body ourselves: a connection cut early is not always
         // reported as an error.
+        const qint64 length = exchange->contentLength();
         const bool bodyWhole = length < 0 || _bodyBytes >= length;
         const bool complete = bodyWhole && (totalBytes ? bytesDownloaded >= *totalBytes : _bodyBytes > 0);
         if (!complete) {
             _fail({DownloadFailure::Kind::Incomplete,
                    QStringLiteral("دانلود کامل نشد (وضعیت HTTP نامعتبر یا فایل خالی)")});
+            co_return false;
+        }
+        if (const std::optional<DownloadFailure> gone = _missingFile()) {
+            _fail(*gone);
             co_return false;
         }
         if (!totalBytes)
@@ -431,6 +439,117 @@ QCoro::Task<bool> DownloadTask::_transfer() {
         co_return true;
     }
     co_return false;
+}
+
+DownloadTask::AnswerPlan DownloadTask::_planFor(const DownloadExchange &answer, qint64 stored) const {
+    using Action = AnswerPlan::Action;
+    const auto fail = [](DownloadFailure::Kind kind, QString detail) {
+        AnswerPlan plan;
+        plan.action = Action::Fail;
+        plan.failure = {kind, std::move(detail)};
+        return plan;
+    };
+    const auto askWhole = [] {
+        AnswerPlan plan;
+        plan.action = Action::AskWhole;
+        return plan;
+    };
+    const int status = answer.status();
+    const bool resuming = _rangeStart > 0;
+    if (status == 416) {
+        // "Nothing after your bytes": done only when the file is exactly
+        // as long as ours. Any other total says the part is not of this
+        // file, but nothing is cut before the whole file has come.
+        const ContentRange range = parseContentRange(answer.header("Content-Range"));
+        if (resuming && range.total == stored && _sameFile(answer)) {
+            AnswerPlan plan;
+            plan.action = Action::Complete;
+            return plan;
+        }
+        return resuming ? askWhole() : fail(DownloadFailure::Kind::Server, QStringLiteral("HTTP 416"));
+    }
+    const QByteArray encoding = answer.header("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return fail(DownloadFailure::Kind::Server,
+                    QStringLiteral("answer encoded as %1").arg(QString::fromLatin1(encoding)));
+    const QByteArray type = answer.header("Content-Type").trimmed().toLower();
+    if (type.startsWith("text/html") || type.startsWith("application/xhtml"))
+        return fail(DownloadFailure::Kind::LinkExpired,
+                    QStringLiteral("a web page came instead of the file"));
+
+    const qint64 length = answer.contentLength();
+    AnswerPlan plan;
+    plan.action = Action::Store;
+    if (status == 200) {
+        // The whole file, even if a range was asked. A short message in
+        // its place (an error in plain text or JSON) is no film.
+        if (isMessageType(type) && !isTextFileName(fileName))
+            return fail(
+                DownloadFailure::Kind::Server,
+                QStringLiteral("a %1 message came instead of the file").arg(QString::fromLatin1(type)));
+        plan.append = false;
+        plan.total = length > 0 ? std::optional<qint64>(length) : std::nullopt;
+        return plan;
+    }
+    // 206: a part, which must be the part asked for and fit its file.
+    const ContentRange range = parseContentRange(answer.header("Content-Range"));
+    if (range.first != _rangeStart)
+        return fail(
+            DownloadFailure::Kind::Server,
+            QStringLiteral("range starts at %1, %2 bytes are stored").arg(range.first).arg(_rangeStart));
+    const qint64 declared = range.last - range.first + 1;
+    if (length >= 0 && length != declared)
+        return fail(DownloadFailure::Kind::Server,
+                    QStringLiteral("a part of %1 bytes carries %2 bytes for %3")
+                        .arg(declared)
+                        .arg(length)
+                        .arg(QString::fromLatin1(answer.header("Content-Range"))));
+    if (resuming) {
+        const qint64 knownTotal = side.serverTotal > 0 ? side.serverTotal : totalBytes.value_or(0);
+        const bool totalChanged = range.total >= 0 && knownTotal > 0 && range.total != knownTotal;
+        // A server that ignores If-Range sends a part of whatever it has now.
+        if (totalChanged || !_sameFile(answer))
+            return askWhole();
+    }
+    plan.append = resuming;
+    plan.storeEnd = range.last + 1;
+    if (range.total >= 0)
+        plan.total = range.total;
+    else if (length > 0)
+        plan.total = range.first + length;
+    return plan;
+}
+
+bool DownloadTask::_sameFile(const DownloadExchange &answer) const {
+    const QString etag = QString::fromLatin1(strongEtag(answer.header("ETag")));
+    if (!etag.isEmpty() && !side.etag.isEmpty() && etag != side.etag)
+        return false;
+    const QString modified = QString::fromLatin1(answer.header("Last-Modified").trimmed());
+    return modified.isEmpty() || side.lastModified.isEmpty() || modified == side.lastModified;
+}
+
+void DownloadTask::_adoptValidators(const DownloadExchange &answer, std::optional<qint64> total) {
+    // What the answer does not say, an earlier answer for the same file may have.
+    const QString etag = QString::fromLatin1(strongEtag(answer.header("ETag")));
+    const QString modified = QString::fromLatin1(answer.header("Last-Modified").trimmed());
+    if (!etag.isEmpty())
+        side.etag = etag;
+    if (!modified.isEmpty())
+        side.lastModified = modified;
+    if (total && *total > 0)
+        side.serverTotal = *total;
+}
+
+std::optional<DownloadFailure> DownloadTask::_missingFile() const {
+    const QFileInfo now(filePath);
+    if (now.exists() && now.size() == bytesDownloaded)
+        return std::nullopt;
+    if (!QFileInfo(now.absolutePath()).isDir())
+        return DownloadFailure{
+            DownloadFailure::Kind::FolderMissing,
+            QStringLiteral("folder %1 was removed during the transfer").arg(now.absolutePath())};
+    return DownloadFailure{DownloadFailure::Kind::Incomplete,
+                           QStringLiteral("the file was removed or changed during the transfer")};
 }
 
 // The queue records the final counts when the transfer returns true.
@@ -444,6 +563,17 @@ void DownloadTask::_finishComplete() {
 bool DownloadTask::_storeChunk(QByteArrayView chunk) {
     if (isPaused || isCancelled || !_file.isOpen())
         return false;
+    if (_storeEnd >= 0 && bytesDownloaded + chunk.size() > _storeEnd) {
+        // More than the part declared: none of it is trusted.
+        const qint64 before = bytesDownloaded - _bodyBytes;
+        _file.close();
+        QFile::resize(filePath, before);
+        bytesDownloaded = before;
+        _bodyBytes = 0;
+        _writeFailure =
+            serverError(QStringLiteral("the part runs past its declared end %1").arg(_storeEnd)).failure;
+        return false;
+    }
     errno = 0;
     const qint64 written = _file.write(chunk.data(), chunk.size());
     if (written != chunk.size()) {

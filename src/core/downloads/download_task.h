@@ -80,6 +80,8 @@ public:
     bool isPaused = false;
     bool isCancelled = false;
     qint64 receivedBytes = 0;
+    // The file's validators and identity, kept with the record.
+    DownloadSideData side;
 
     ProgressCallback onProgress;
     CompleteCallback onComplete;
@@ -95,11 +97,30 @@ signals:
 
 private:
     QCoro::Task<std::unique_ptr<DownloadExchange>> _openDownloadResponse();
+    // What to do with an answer, decided from its status and headers
+    // before a byte of it touches the file.
+    struct AnswerPlan {
+        enum class Action { Store, Complete, AskWhole, Fail };
+        Action action = Action::Fail;
+        bool append = false;         // Store: after the stored part, or replacing it
+        std::optional<qint64> total; // Store: the whole file's size when known
+        qint64 storeEnd = -1;        // Store: the end of the declared part, -1 open
+        DownloadFailure failure;     // Fail
+    };
+
     QCoro::Task<bool> _transfer();
+    AnswerPlan _planFor(const DownloadExchange &answer, qint64 stored) const;
+    // False when the answer's validators say it is another file than the
+    // one whose part is stored.
+    bool _sameFile(const DownloadExchange &answer) const;
+    void _adoptValidators(const DownloadExchange &answer, std::optional<qint64> total);
+    // A failure when the finished file is not on disk as written.
+    std::optional<DownloadFailure> _missingFile() const;
     bool _storeChunk(QByteArrayView chunk);
     qint64 _activeMilliseconds() const;
     void _finishComplete();
     void _fail(const DownloadFailure &failure);
+    void _clearRates();
     void _setProgress(double value);
     void _setSpeedText(const QString &text);
     void _setTimeLeftText(const QString &text);
@@ -110,7 +131,8 @@ private:
     QElapsedTimer _stopwatch;
     qint64 _activeMs = 0; // stopwatch time of earlier runs
     bool _running = false;
-    QByteArray _validator; // ETag or Last-Modified of the file, for If-Range
+    qint64 _rangeStart = 0; // first byte asked for; 0 asks for the whole file
+    qint64 _storeEnd = -1;  // a part's declared end; more bytes are refused
     std::optional<DownloadFailure> _writeFailure;
     qint64 _bodyBytes = 0; // bytes of the current answer's body stored
     std::optional<DownloadFailure> _failure;

@@ -14,6 +14,20 @@
 // SQLite hands them back (a NULL comes back as an invalid QVariant).
 using DownloadTaskMap = QList<std::pair<QString, QVariant>>;
 
+// What a record keeps beside its eight columns, in a table of its own: the
+// validators the server gave for the file, so that a resume, even after a
+// restart, can tell whether the stored part still belongs to the file the
+// server has now; and the key that recognises the same file behind a link
+// signed afresh.
+struct DownloadSideData {
+    QString etag;           // strong ETag of the file; empty when none
+    QString lastModified;   // Last-Modified of the file; empty when none
+    qint64 serverTotal = 0; // the whole file's size as the server declared it; 0 unknown
+    QString fileKey;        // see DownloadFileKey; empty for records of older runs
+
+    bool operator==(const DownloadSideData &) const = default;
+};
+
 // The stored form of one download: what the queue needs to rebuild the
 // transfer at the next start and what the downloads list shows.
 struct DownloadTaskModel {
@@ -25,6 +39,7 @@ struct DownloadTaskModel {
     qint64 bytesDownloaded = 0;
     qint64 totalBytes = 0; // 0 when the server gave no size
     bool isPaused = false; // the user paused it
+    DownloadSideData side; // not part of the row's eight columns
 
     // The row for this record: keys "url", "filePath", "fileName", "isMovie",
     // "posterURL", "bytesDownloaded", "totalBytes", "isPaused" in this order;

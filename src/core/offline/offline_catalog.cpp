@@ -52,6 +52,16 @@ void OfflineCatalog::_connectQueue() {
     });
     connect(&queue, &DownloadManager::downloadRemoved, this,
             [this](const QString &url, const QString &filePath) { forget(url, filePath); });
+    connect(&queue, &DownloadManager::downloadUrlChanged, this, &OfflineCatalog::rename);
+}
+
+void OfflineCatalog::rename(const QString &oldUrl, const QString &newUrl) {
+    const int index = _indexOf(oldUrl);
+    if (index < 0 || _indexOf(newUrl) >= 0)
+        return;
+    _entries[index].videoUrl = newUrl;
+    _save();
+    emit changed();
 }
 
 void OfflineCatalog::expect(const QString &requestedUrl, OfflineEntry entry) {

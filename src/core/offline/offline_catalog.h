@@ -29,6 +29,8 @@ public:
     // already complete at the same address stay complete).
     void remember(const QString &taskUrl, OfflineEntry entry);
     void forget(const QString &taskUrl, const QString &videoPath);
+    // The download's address changed (a link signed afresh for its file).
+    void rename(const QString &oldUrl, const QString &newUrl);
 
     std::optional<OfflineEntry> entry(const QString &taskUrl) const;
     QList<OfflineEntry> entries() const { return _entries; }

@@ -1,5 +1,7 @@
 #include "core/offline/offline_entry.h"
 
+#include "core/downloads/download_file_name.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -264,4 +266,31 @@ QString companionPath(const QString &videoPath, CompanionKind kind, const QStrin
     }
     }
     return video.dir().filePath(stem + suffix);
+}
+
+QString OfflineEntry::suggestedFileName(const QString &link) const {
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"));
+    QStringList parts;
+    for (auto it = word.globalMatch(titleEn.isEmpty() ? titleFa : titleEn); it.hasNext();)
+        parts << it.next().captured();
+    if (parts.isEmpty())
+        parts << QStringLiteral("Tarnix");
+    if (isSeries) {
+        const int number = season < regularSeasons ? season + 1 : 0;
+        parts << QStringLiteral("S%1E%2")
+                     .arg(number, 2, 10, QLatin1Char('0'))
+                     .arg(episode + 1, 2, 10, QLatin1Char('0'));
+    }
+    // "720" is a height: "720p"; an offer's own text ("1080 10bit") keeps its words.
+    const QStringList quality = this->quality.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < quality.size(); ++i) {
+        bool number = false;
+        quality[i].toInt(&number);
+        parts << (i == 0 && number ? quality[i] + QLatin1Char('p') : quality[i]);
+    }
+    const QString segment = DownloadFileName::lastPathSegment(link);
+    const int dot = segment.lastIndexOf(QLatin1Char('.'));
+    const QString extension =
+        dot > 0 && segment.size() - dot <= 6 ? segment.mid(dot) : QStringLiteral(".mp4");
+    return DownloadFileName::safeComponent(parts.join(QLatin1Char('.')) + extension);
 }

@@ -54,6 +54,11 @@ struct OfflineEntry {
     static std::optional<OfflineEntry> fromJson(const nlohmann::ordered_json &json);
 
     const Companion *companion(CompanionKind kind) const;
+
+    // A file name that says what the video is, for a link whose own name
+    // does not: "Title.Name.S01E02.720p.mp4" (a special episode is season
+    // 0), "Title.Name.720p.mkv" for a film; the extension is the link's.
+    QString suggestedFileName(const QString &link) const;
 };
 
 // Where a companion of `videoPath` lives: beside it, named after it

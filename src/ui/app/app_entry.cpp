@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "window_geometry_memory.h"
 #include "page_registry.h"
+#include "platform/os/file_size_limit.h"
 #include "platform/os/first_paint_probe.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/url_scheme.h"
@@ -61,6 +62,7 @@ void bringToFront(QWidget *window) {
 } // namespace
 
 int runTarnix(int argc, char **argv) {
+    ignoreFileSizeSignal();
     QApplication::setOrganizationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationName(QStringLiteral("tarnix"));
 

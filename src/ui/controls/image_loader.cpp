@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -20,6 +22,9 @@ namespace {
 constexpr qint64 kDefaultMemoryLimit = 64LL * 1024 * 1024;
 constexpr qint64 kDiskCacheLimit = 256LL * 1024 * 1024;
 constexpr qint64 kDecodeBudgetMs = 6;
+
+// A poster is far smaller; a bigger local file is not read.
+constexpr qint64 kMaxLocalImageBytes = 16 * 1024 * 1024;
 
 bool fetchable(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
@@ -144,12 +149,21 @@ quint64 ImageLoader::load(const QString &url, QSize pixels, Fit fit, QObject *re
     _live.insert(ticket);
 
     const QUrl address(url.trimmed());
-    if (url.trimmed().isEmpty() || !fetchable(address)) {
+    const bool local = _isAllowedLocalFile(address);
+    if (url.trimmed().isEmpty() || (!fetchable(address) && !local)) {
         _deliverLater(std::move(waiter), QImage());
         return ticket;
     }
     if (const QImage *cached = _memory.object(_key(url, pixels, fit, waiter.cornerRadius))) {
         _deliverLater(std::move(waiter), *cached);
+        return ticket;
+    }
+    if (local) {
+        QFile file(address.toLocalFile());
+        QByteArray body;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxLocalImageBytes)
+            body = file.readAll();
+        _queueDecode(Arrived{url, std::move(body), {std::move(waiter)}});
         return ticket;
     }
     auto it = _transfersByUrl.find(url);
@@ -190,11 +204,31 @@ void ImageLoader::_finished(const QString &url) {
     else
         qWarning().noquote() << "Image failed:" << url << reply->errorString();
 
-    _decodeQueue.append(Arrived{url, std::move(body), std::move(transfer.waiters)});
+    _queueDecode(Arrived{url, std::move(body), std::move(transfer.waiters)});
+}
+
+void ImageLoader::_queueDecode(Arrived arrived) {
+    _decodeQueue.append(std::move(arrived));
     if (!_drainScheduled) {
         _drainScheduled = true;
         QTimer::singleShot(0, this, &ImageLoader::_drainDecodes);
     }
+}
+
+void ImageLoader::allowLocalFolder(const QString &folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!_localFolders.contains(clean))
+        _localFolders.append(clean);
+}
+
+bool ImageLoader::_isAllowedLocalFile(const QUrl &address) const {
+    if (!address.isLocalFile())
+        return false;
+    const QString path = QDir::cleanPath(QFileInfo(address.toLocalFile()).absoluteFilePath());
+    for (const QString &folder : _localFolders)
+        if (path.startsWith(folder + QLatin1Char('/')) && path.size() > folder.size() + 1)
+            return true;
+    return false;
 }
 
 // Decoding runs on the view thread; a burst of arrivals (a fast scroll) is

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -21,7 +22,8 @@ class QNetworkReply;
 // least recently used first. An image is decoded at the pixel size it is
 // shown, never at full size first. Requests for the same address while one
 // is under way share that one transfer. Only http and https addresses are
-// fetched.
+// fetched, and local files ("file:" addresses) inside a folder the program
+// allowed for them (posters kept beside downloads), never elsewhere.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ public:
     quint64 load(const QString &url, QSize pixels, Fit fit, QObject *receiver, Callback callback,
                  int cornerRadius = 0);
     void cancel(quint64 ticket);
+
+    // Files inside `folder` may be loaded by their "file:" address.
+    void allowLocalFolder(const QString &folder);
 
     // Empties the disk cache and the decoded images in memory.
     void clearCache();
@@ -77,6 +82,8 @@ private:
         QList<Waiter> waiters;
     };
     static QString _key(const QString &url, QSize pixels, Fit fit, int cornerRadius);
+    bool _isAllowedLocalFile(const QUrl &address) const;
+    void _queueDecode(Arrived arrived);
     void _finished(const QString &url);
     void _drainDecodes();
     void _decode(Arrived &arrived);
@@ -90,6 +97,7 @@ private:
     QList<Arrived> _decodeQueue;
     bool _drainScheduled = false;
     QSet<quint64> _live; // tickets still waiting for their image
+    QStringList _localFolders;
     quint64 _nextTicket = 1;
     quint64 _transfers = 0;
 };

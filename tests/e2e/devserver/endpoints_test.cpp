@@ -422,7 +422,8 @@ TEST_F(EndpointsTest, CatalogueCoversEveryHomeRowTypeAndSeasonLayout) {
                                    .value("url")
                                    .toString();
     EXPECT_TRUE(episodeUrl.contains("/links/") && episodeUrl.contains("hash=")) << episodeUrl.toStdString();
-    EXPECT_EQ(QUrl(episodeUrl).fileName(), "s1e1_720.mp4"); // downloaders name files after the last segment
+    // Downloaders name files after the last segment: a real file name, as a service gives it.
+    EXPECT_EQ(QUrl(episodeUrl).fileName(), "Sample.Series.The.House.by.the.Sea.S01E01.720p.mp4");
     const HttpAnswer viaGateway = http.get(episodeUrl, {{"Range", "bytes=0-99"}});
     if (QFile::exists(qEnvironmentVariable("TARNIX_SOURCE_DIR") + "/devserver/media/.generated-v4")) {
         EXPECT_EQ(viaGateway.status, 206);

@@ -1,6 +1,9 @@
 #include "download_queue_fixture.h"
 
 #include "core/downloads/download_failure.h"
+#include "core/downloads/download_file_name.h"
+#include "core/downloads/download_poster_store.h"
+#include "support/loopback_http_server.h"
 
 using testsupport::await;
 using testsupport::waitUntil;
@@ -191,11 +194,17 @@ TEST_F(DownloadQueueTest, AFailedDownloadKeepsItsErrorAndTheQueueGoesOn) {
 }
 
 TEST_F(DownloadQueueTest, AMissingFolderHaltsTheQueueUntilTheUserActs) {
-    throttle(100000);
+    // A slow download holds the queue while two more are added and the
+    // folder disappears; ending it lets the first of them meet the missing
+    // folder, however fast or slow the machine is.
+    const QString holder = blobPath(5000000);
+    server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 20000}, {"path_prefix", "/" + holder}});
+    add(holder, QStringLiteral("holder.bin"));
     add(blobPath(50000), QStringLiteral("h1.bin"));
     add(blobPath(50001), QStringLiteral("h2.bin"));
-    // The folder disappears before the first transfer opens its file.
+    ASSERT_EQ(manager().queueCount(), 2);
     QDir(files).removeRecursively();
+    manager().cancelDownload(address(holder));
     ASSERT_TRUE(waitUntil([&] { return !manager().haltMessage().isEmpty(); }));
     const DownloadFailure missing{DownloadFailure::Kind::FolderMissing, {}};
     EXPECT_EQ(manager().haltMessage(), missing.message());
@@ -232,4 +241,99 @@ TEST_F(DownloadQueueTest, WithoutAFolderTheUserIsAskedOnceAndTheAnswerIsKept) {
     EXPECT_EQ(QString::fromStdString(stored.get<std::string>()), files);
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
     EXPECT_EQ(readAll(files + QStringLiteral("/n.bin")), blob(3000));
+}
+
+TEST_F(DownloadQueueTest, AFreshlySignedLinkOfAKnownFileResumesItAfterARestart) {
+    // The service signs its links afresh at every view: the same film taken
+    // again is the same download, continued from its stored bytes.
+    const auto sign = [&](int ttl) {
+        return server->control(QStringLiteral("sign"), {{"url", "/files/blob/300000"}, {"ttl", ttl}})
+            .value(QStringLiteral("link"))
+            .toString();
+    };
+    const QString first = sign(3600);
+    const QString second = sign(7200);
+    ASSERT_NE(first, second);
+    server->control(QStringLiteral("fault"), {{"rate_bytes_per_s", 200000}, {"path_prefix", "/links/"}});
+    EXPECT_EQ(await(manager().enqueueDownload(first, QStringLiteral("film.bin"), true, QString())),
+              Outcome::Queued);
+    DownloadTask *task = manager().task(first);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(waitUntil([&] { return task->bytesDownloaded > 30000; }));
+    manager().pauseDownload(first);
+    ASSERT_TRUE(waitUntil([&] { return !manager().runningTask(); }));
+    const QString path = task->filePath;
+    const qint64 kept = QFileInfo(path).size();
+    server->control(QStringLiteral("fault"), {{"clear", true}});
+
+    restart();
+    EXPECT_EQ(await(manager().enqueueDownload(second, QStringLiteral("film.bin"), true, QString())),
+              Outcome::Resumed);
+    ASSERT_EQ(manager().activeDownloads().size(), 1);
+    EXPECT_FALSE(manager().task(first));
+    DownloadTask *again = manager().task(second);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(again->filePath, path);
+    EXPECT_EQ(readAll(path), blob(300000));
+    EXPECT_EQ(again->receivedBytes, 300000 - kept); // only the rest travelled
+    EXPECT_EQ(QDir(files).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    const QList<DownloadTaskModel> stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().url, second);
+}
+
+TEST_F(DownloadQueueTest, AFileIsNamedAfterItsLinkUnlessTheLinkSaysNothing) {
+    struct Case {
+        const char *linkName; // the last segment of the signed link
+        const char *given;    // the name the download picker made from the title
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"Nosferatu.1922.720p.mp4", "Nosferatu.720p.mp4", "Nosferatu.1922.720p.mp4"},
+        {"720.mp4", "The.House.by.the.Sea.S01E02.720p.mp4", "The.House.by.the.Sea.S01E02.720p.mp4"},
+        {"1080p.mkv", "", "1080p.mkv"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linkName);
+        const QString link =
+            server
+                ->control(QStringLiteral("sign"), {{"url", QStringLiteral("/files/blob/%1").arg(2000 + n++)},
+                                                   {"name", QString::fromLatin1(c.linkName)},
+                                                   {"ttl", 3600}})
+                .value(QStringLiteral("link"))
+                .toString();
+        ASSERT_EQ(DownloadFileName::lastPathSegment(link), QString::fromLatin1(c.linkName));
+        EXPECT_EQ(await(manager().enqueueDownload(link, QString::fromLatin1(c.given), false, QString())),
+                  Outcome::Queued);
+        ASSERT_TRUE(manager().task(link));
+        EXPECT_EQ(manager().task(link)->fileName, QString::fromLatin1(c.stored));
+        EXPECT_EQ(manager().task(link)->filePath, files + QLatin1Char('/') + QString::fromLatin1(c.stored));
+    }
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+}
+
+TEST_F(DownloadQueueTest, ADownloadKeepsALocalCopyOfItsPosterUntilNoDownloadShowsIt) {
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(64, 'j');
+    LoopbackHttpServer images([jpeg](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Response r;
+        r.body = jpeg;
+        r.contentType = "image/jpeg";
+        return r;
+    });
+    const QString poster = images.url(QStringLiteral("/poster.jpg"));
+    DownloadPosterStore::drop(poster);
+    for (int i = 0; i < 2; ++i) // two episodes of one series
+        EXPECT_EQ(await(manager().enqueueDownload(address(blobPath(4000 + i)),
+                                                  QStringLiteral("e%1.bin").arg(i), false, poster)),
+                  Outcome::Queued);
+    ASSERT_TRUE(waitUntil([&] { return !DownloadPosterStore::localCopy(poster).isEmpty(); }));
+    EXPECT_EQ(readAll(DownloadPosterStore::localCopy(poster)), jpeg);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+
+    manager().cancelDownload(address(blobPath(4000)));
+    EXPECT_FALSE(DownloadPosterStore::localCopy(poster).isEmpty()); // the other episode still shows it
+    manager().cancelDownload(address(blobPath(4001)));
+    EXPECT_TRUE(DownloadPosterStore::localCopy(poster).isEmpty());
 }

@@ -8,10 +8,10 @@
 #include "core/downloads/download_manager.h"
 #include "core/store/local_storage_core.h"
 #include "core/store/store_keys.h"
+#include "platform/os/file_size_limit.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -98,8 +98,8 @@ QCoro::Task<void> run(Options options) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    // Past the size limit a write must fail with EFBIG, not end the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // As the program does: past the size limit a write fails with EFBIG.
+    ignoreFileSizeSignal();
     Options options;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size() || (i < args.size() && args[i] == QLatin1String("--resume-all")); ++i) {

@@ -51,10 +51,15 @@ TEST_F(DownloadStandInTest, PauseKeepsThePartAndResumeFinishesIt) {
         ended = true;
     });
     ASSERT_TRUE(waitUntil([&] { return task->bytesDownloaded > 50000; }));
+    EXPECT_NE(task->timeLeftText(), QStringLiteral("--:--"));
     task->pause();
+    // Not moving: no speed, no time left.
+    EXPECT_EQ(task->speedText(), QStringLiteral("0 MB/s"));
+    EXPECT_EQ(task->timeLeftText(), QStringLiteral("--:--"));
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_FALSE(result);
     EXPECT_FALSE(task->failure().has_value()); // a pause is not a failure
+    EXPECT_EQ(task->speedText(), QStringLiteral("0 MB/s"));
     const qint64 kept = QFileInfo(target(QStringLiteral("r.bin"))).size();
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, kSize);
@@ -195,6 +200,43 @@ TEST_F(DownloadStandInTest, AFileThatChangedBetweenStartsIsFetchedAgainWhole) {
     ASSERT_EQ(now.size(), 301000);
     for (qint64 i = 0; i < now.size(); ++i)
         ASSERT_EQ(now[i], char((i * 7 + 13 + i / 997) & 0xFF)) << "byte " << i;
+}
+
+TEST_F(DownloadStandInTest, AFileOrFolderRemovedDuringTheTransferIsNoCompletedDownload) {
+    struct Case {
+        const char *name;
+        bool wholeFolder;
+        Kind kind;
+    };
+    const Case cases[] = {{"file removed", false, Kind::Incomplete},
+                          {"folder removed", true, Kind::FolderMissing}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sub = QStringLiteral("sub%1").arg(n++);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
+        server->control(QStringLiteral("fault"),
+                        {{"rate_bytes_per_s", 400000}, {"path_prefix", "/files/blob/"}});
+        Calls calls;
+        auto task =
+            makeTask(address(QStringLiteral("files/blob/200000")), sub + QStringLiteral("/d.bin"), calls);
+        bool ended = false, result = true;
+        QCoro::connect(task->startDownload(), task.get(), [&](bool ok) {
+            result = ok;
+            ended = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return task->bytesDownloaded > 0; }));
+        if (c.wholeFolder)
+            ASSERT_TRUE(QDir(target(sub)).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(target(sub + QStringLiteral("/d.bin"))));
+        ASSERT_TRUE(waitUntil([&] { return ended; }));
+        server->control(QStringLiteral("fault"), {{"clear", true}});
+        EXPECT_FALSE(result);
+        EXPECT_EQ(calls.complete, 0);
+        ASSERT_TRUE(task->failure().has_value());
+        EXPECT_EQ(task->failure()->kind, c.kind);
+    }
 }
 
 TEST_F(DownloadStandInTest, CancelEndsTheTransferAndDeletesTheFile) {

@@ -802,6 +802,25 @@ TEST_F(DownloadPageTest, TheTitlePageFactoryPicksTheLayoutFromTheType) {
     }
 }
 
+TEST_F(DownloadPageTest, ALinkWhoseNameSaysNothingIsNamedAfterTheTitleSeasonAndEpisode) {
+    setAccess(true, true);
+    const Json record = Json::parse(R"({
+      "id": 9, "type": "series", "title_en": "Paper City", "poster": "https://img.example/p.jpg",
+      "play_online_series": [[[{"url": "https://x/1.mp4", "quality": "720"}], [{"url": "https://x/2.mp4", "quality": "720"}]]],
+      "dl": {"series": {"1": {"items": [{"season": "1", "quality": "720", "episodes": [
+        {"e": "1", "url": "https://gw.example/links/720.mp4?hash=1&expire=2&url=/a"},
+        {"e": "2", "url": "https://gw.example/links/Paper.City.S01E02.720p.mp4?hash=1&expire=2&url=/b"}]}]}}}
+    })");
+    std::unique_ptr<QWidget> built(
+        DownloadPage::sectionFactory()(SingleDataModel::fromJson(record), QStringLiteral("9")));
+    auto *picker = qobject_cast<DownloadPage *>(built.get());
+    ASSERT_NE(picker, nullptr);
+    picker->downloadGroup(SingleDataModel::fromJson(record).dl->series.first().second.items.first());
+    ASSERT_TRUE(waitUntil([this] { return queue.calls.size() == 2; }));
+    EXPECT_EQ(queue.calls[0].fileName, QStringLiteral("Paper.City.S01E01.720p.mp4"));
+    EXPECT_EQ(queue.calls[1].fileName, QStringLiteral("Paper.City.S01E02.720p.mp4"));
+}
+
 // --- Pictures of the sample catalogue's film and series ----------------------------
 
 SingleDataModel sampleTitle(qint64 id) {

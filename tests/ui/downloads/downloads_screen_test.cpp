@@ -7,6 +7,7 @@
 #include "core/downloads/download_failure.h"
 #include "core/downloads/download_list_rules.h"
 #include "core/downloads/download_manager.h"
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_task.h"
 #include "loopback_http_server.h"
 #include "screen_test_helpers.h"
@@ -21,7 +22,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +288,30 @@ TEST_F(DownloadsScreenTest, EachRowShowsTheStateOfItsDownload) {
                paused->bar()->mapTo(paused, QPoint(0, paused->bar()->height())).y();
     }));
     testsupport::saveShot(page.get(), QStringLiteral("downloads_1366"));
+}
+
+TEST_F(DownloadsScreenTest, AnOfflineRowShowsThePosterKeptWithTheDownload) {
+    // The poster's address no longer answers; the copy kept with the download shows.
+    DownloadTaskModel model = record(QStringLiteral("kept.mkv"), QStringLiteral("Metropolis.1927.720p.mkv"),
+                                     100, 1000, true, true, QStringLiteral("gone"));
+    model.posterURL = server->url(QStringLiteral("/missing/poster.png"));
+    const QString copy = DownloadPosterStore::localPath(model.posterURL);
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(posterPng(QColor(0xE0, 0x40, 0x40), QColor(0x10, 0x14, 0x1A)));
+    }
+    writeFile(QStringLiteral("Metropolis.1927.720p.mkv"), 100);
+    load({model});
+    open();
+    DownloadRow *row = rowOf(QStringLiteral("kept.mkv"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->poster(), nullptr);
+    ASSERT_TRUE(waitUntil([row] { return row->poster()->isLoaded() || row->poster()->hasFailed(); }));
+    EXPECT_TRUE(row->poster()->isLoaded());
+    EXPECT_EQ(row->poster()->source(), QUrl::fromLocalFile(copy).toString());
+    DownloadPosterStore::drop(model.posterURL);
 }
 
 TEST_F(DownloadsScreenTest, WindowWidthStacksSpeedBelow1350AndSizeBelow1370) {

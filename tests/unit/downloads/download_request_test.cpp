@@ -1,6 +1,7 @@
 // What a transfer sends and how it reads answers that the stand-in never
 // gives: a small server of our own records every request.
 #include "core/downloads/download_network.h"
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_task.h"
 #include "core/downloads/download_url_resolver.h"
 #include "core/store/jwt_token_helper.h"
@@ -85,11 +86,22 @@ TEST_F(DownloadRequestTest, AnswersThatDoNotFitTheStoredPartChangeNothingOnDisk)
     Response page;
     page.body = "<html>please sign in</html>";
     page.contentType = "text/html; charset=utf-8";
+    Response plain;
+    plain.body = "Service Unavailable";
+    plain.contentType = "text/plain; charset=utf-8";
+    Response json;
+    json.body = R"({"error":"quota exceeded"})";
+    json.contentType = "application/json";
     const Case cases[] = {
         {"range from the start", partial("bytes 0-1499/1500", QByteArray(1500, 'z'))},
         {"range from elsewhere", partial("bytes 900-1499/1500", QByteArray(600, 'z'))},
         {"compressed despite identity", gzip},
         {"login page", page},
+        {"plain-text error instead of the file", plain},
+        {"JSON error instead of the file", json},
+        {"more bytes than the range declares", partial("bytes 1000-1499/1500", QByteArray(800, 'z'))},
+        {"a range past the declared total", partial("bytes 1000-1799/1500", QByteArray(800, 'z'))},
+        {"a range without its bounds", partial("bytes */1500", QByteArray(500, 'z'))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +149,125 @@ TEST_F(DownloadRequestTest, UnsatisfiableRangeMeansCompleteOnlyWhenTheTotalIsThe
         EXPECT_EQ(readAll(path("grown.mkv")), QByteArray(800, 'n'));
         ASSERT_EQ(server.requests().size(), 2);
         EXPECT_FALSE(server.requests().at(1).headers.contains("range"));
+    }
+}
+
+TEST_F(DownloadRequestTest, AnotherTotalIn416KeepsThePartUntilAGoodWholeFileArrives) {
+    // An expired link often ends at a page or an error; the stored part
+    // must survive that and be replaced only by the whole file itself.
+    struct Case {
+        const char *name;
+        Response whole;
+        bool replaced;
+    };
+    Response page;
+    page.body = "<html>link expired</html>";
+    page.contentType = "text/html";
+    Response unavailable;
+    unavailable.status = 503;
+    unavailable.body = "busy";
+    unavailable.contentType = "text/plain";
+    Response forbidden;
+    forbidden.status = 403;
+    forbidden.contentType = "text/html";
+    Response file;
+    file.body = QByteArray(5000, 'n');
+    file.contentType = "video/mp4";
+    const Case cases[] = {
+        {"static page", page, false},
+        {"503", unavailable, false},
+        {"403", forbidden, false},
+        {"the whole file", file, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Response whole = c.whole;
+        LoopbackHttpServer server([whole](const Request &request) {
+            if (!request.headers.contains("range")) {
+                return whole;
+            }
+            Response r;
+            r.status = 416;
+            r.headers = {{"Content-Range", "bytes */5000"}};
+            r.contentType = "text/html";
+            return r;
+        });
+        write(path("k.mp4"), QByteArray(1000, 'a'));
+        auto t = task(server.url(QStringLiteral("/k.mp4")), "k.mp4");
+        EXPECT_EQ(await(t->startDownload()), c.replaced);
+        ASSERT_EQ(server.requests().size(), 2);
+        EXPECT_FALSE(server.requests().at(1).headers.contains("range"));
+        if (c.replaced) {
+            EXPECT_EQ(readAll(path("k.mp4")), QByteArray(5000, 'n'));
+        } else {
+            EXPECT_EQ(readAll(path("k.mp4")), QByteArray(1000, 'a'));
+            EXPECT_TRUE(t->failure().has_value());
+            EXPECT_EQ(t->bytesDownloaded, 1000);
+        }
+    }
+}
+
+TEST_F(DownloadRequestTest, APartOfAnotherFileIsNotMixedInWhenTheServerIgnoresIfRange) {
+    // The stored validators belong to the part on disk; the server sends a
+    // part of whatever it has now, ignoring If-Range.
+    struct Case {
+        const char *name;
+        DownloadSideData stored;
+        QList<QPair<QByteArray, QByteArray>> partHeaders;
+        QByteArray contentRange;
+        bool mixedIn; // the part belongs to the stored file and is appended
+    };
+    const Case cases[] = {
+        {"another ETag",
+         {QStringLiteral("\"v1\""), {}, 1500, {}},
+         {{"ETag", "\"v2\""}},
+         "bytes 1000-1499/1500",
+         false},
+        {"another Last-Modified",
+         {{}, QStringLiteral("Mon, 01 Dec 2025 10:00:00 GMT"), 1500, {}},
+         {{"Last-Modified", "Tue, 02 Dec 2025 10:00:00 GMT"}},
+         "bytes 1000-1499/1500",
+         false},
+        {"another total, no stored size", {{}, {}, 1700, {}}, {}, "bytes 1000-1499/1500", false},
+        {"the same ETag",
+         {QStringLiteral("\"v1\""), {}, 1500, {}},
+         {{"ETag", "\"v1\""}},
+         "bytes 1000-1499/1500",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Case here = c;
+        LoopbackHttpServer server([here](const Request &request) {
+            if (request.headers.contains("range")) {
+                Response r = partial(here.contentRange, QByteArray(500, 'b'));
+                r.headers += here.partHeaders;
+                return r;
+            }
+            Response whole;
+            whole.body = QByteArray(1500, 'n');
+            whole.contentType = "video/mp4";
+            whole.headers = {{"ETag", "\"v2\""}, {"Last-Modified", "Tue, 02 Dec 2025 10:00:00 GMT"}};
+            return whole;
+        });
+        write(path("i.mp4"), QByteArray(1000, 'a'));
+        auto t = task(server.url(QStringLiteral("/i.mp4")), "i.mp4");
+        t->side = c.stored;
+        EXPECT_TRUE(await(t->startDownload()));
+        const QByteArray sentValidator = server.requests().first().headers.value("if-range");
+        EXPECT_EQ(sentValidator,
+                  (c.stored.etag.isEmpty() ? c.stored.lastModified : c.stored.etag).toLatin1());
+        if (c.mixedIn) {
+            EXPECT_EQ(readAll(path("i.mp4")), QByteArray(1000, 'a') + QByteArray(500, 'b'));
+            EXPECT_EQ(server.requests().size(), 1);
+        } else {
+            EXPECT_EQ(readAll(path("i.mp4")), QByteArray(1500, 'n'));
+            ASSERT_EQ(server.requests().size(), 2);
+            EXPECT_FALSE(server.requests().at(1).headers.contains("range"));
+            // The new file's validators are what the next resume checks.
+            EXPECT_EQ(t->side.etag, QStringLiteral("\"v2\""));
+            EXPECT_EQ(t->toModel().side.serverTotal, 1500);
+        }
     }
 }
 
@@ -200,4 +331,45 @@ TEST_F(DownloadRequestTest, TheProbeFollowsRedirectsToTheFirstFileAndGivesUpOnLo
     EXPECT_EQ(await(DownloadUrlResolver::resolve(server.url(QStringLiteral("/files/plain.mkv")))),
               server.url(QStringLiteral("/files/plain.mkv")));
     EXPECT_EQ(int(server.requests().size()), quiet);
+}
+
+TEST_F(DownloadRequestTest, APosterIsKeptOnceAndOnlyWhenItIsAnImage) {
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(100, 'p');
+    LoopbackHttpServer server([png](const Request &request) {
+        Response r;
+        r.body = png;
+        r.contentType = "image/png";
+        if (request.target == "/page") {
+            r.body = "<html>not found</html>";
+            r.contentType = "text/html";
+        } else if (request.target == "/missing") {
+            r.status = 404;
+        } else if (request.target == "/large") {
+            r.body = png + QByteArray(DownloadPosterStore::maxPosterBytes, 'x');
+        }
+        return r;
+    });
+    struct Case {
+        const char *path;
+        bool kept;
+    };
+    for (const Case &c :
+         {Case{"/p.png", true}, Case{"/page", false}, Case{"/missing", false}, Case{"/large", false}}) {
+        SCOPED_TRACE(c.path);
+        const QString poster = server.url(QString::fromLatin1(c.path));
+        DownloadPosterStore::drop(poster);
+        EXPECT_EQ(await(DownloadPosterStore::keep(poster)), c.kept);
+        const QString copy = DownloadPosterStore::localCopy(poster);
+        EXPECT_EQ(!copy.isEmpty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(readAll(copy), png);
+        }
+    }
+    // Kept once: a second call asks nothing.
+    const QString poster = server.url(QStringLiteral("/p.png"));
+    const qsizetype asked = server.requests().size();
+    EXPECT_TRUE(await(DownloadPosterStore::keep(poster)));
+    EXPECT_EQ(server.requests().size(), asked);
+    DownloadPosterStore::drop(poster);
+    EXPECT_TRUE(DownloadPosterStore::localCopy(poster).isEmpty());
 }

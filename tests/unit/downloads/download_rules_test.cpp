@@ -1,5 +1,6 @@
 // Address tests, cookie matching, time texts and safe file names.
 #include "core/downloads/download_cookie_jar.h"
+#include "core/downloads/download_file_key.h"
 #include "core/downloads/download_file_name.h"
 #include "core/downloads/download_task.h"
 #include "core/downloads/download_url_resolver.h"
@@ -106,6 +107,41 @@ TEST(DownloadRules, TargetsStayInsideTheFolderAndNeverCollide) {
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder + QStringLiteral("/../a.mkv")));
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder));
     EXPECT_FALSE(DownloadFileName::isInside(folder, folder + QStringLiteral("x/a.mkv")));
+    // A file-system root is a folder like any other.
+    EXPECT_TRUE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/a.mkv")));
+    EXPECT_FALSE(DownloadFileName::isInside(QStringLiteral("/"), QStringLiteral("/")));
+    EXPECT_EQ(DownloadFileName::uniquePath(QStringLiteral("/"), QStringLiteral("a.mkv"),
+                                           [](const QString &) { return false; }),
+              QStringLiteral("/a.mkv"));
+}
+
+TEST(DownloadRules, ANameOfOnlyAQualityOrANumberSaysNothing) {
+    for (const char *nothing : {"720.mp4", "1080p.mkv", "1080 10bit.mp4", "3", "", "download", "Video.MP4"})
+        EXPECT_TRUE(DownloadFileName::saysNothing(QString::fromUtf8(nothing))) << nothing;
+    for (const char *something : {"Nosferatu.1922.720p.mp4", "S01E02.mkv", "The.House.S01E01.720p.mp4"})
+        EXPECT_FALSE(DownloadFileName::saysNothing(QString::fromUtf8(something))) << something;
+}
+
+TEST(DownloadRules, AFileKeepsItsKeyWhateverItsLinkIsSignedWith) {
+    const QString key = DownloadFileKey::of(
+        QStringLiteral("http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"));
+    ASSERT_FALSE(key.isEmpty());
+    // The same file: signed again, parameters in another order, host in capitals.
+    for (const char *same :
+         {"http://127.0.0.1:8080/links/Film.mp4?hash=bb&expire=200&url=%2Fmedia%2Ff%2F720.mp4",
+          "http://127.0.0.1:8080/links/Film.mp4?url=/media/f/720.mp4&expire=300&hash=cc"})
+        EXPECT_EQ(DownloadFileKey::of(QString::fromLatin1(same)), key) << same;
+    // Other files, or another server.
+    for (const char *other :
+         {"http://127.0.0.1:8080/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F1080.mp4",
+          "http://127.0.0.1:8081/links/Film.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4",
+          "http://127.0.0.1:8080/links/Other.mp4?hash=aa&expire=100&url=%2Fmedia%2Ff%2F720.mp4"})
+        EXPECT_NE(DownloadFileKey::of(QString::fromLatin1(other)), key) << other;
+    EXPECT_EQ(
+        DownloadFileKey::of(QStringLiteral("https://CDN.example.com/a/b.mkv?X-Amz-Signature=1&Expires=2")),
+        DownloadFileKey::of(QStringLiteral("https://cdn.example.com:443/a/b.mkv")));
+    EXPECT_TRUE(DownloadFileKey::of(QStringLiteral("file:///etc/passwd")).isEmpty());
+    EXPECT_TRUE(DownloadFileKey::of(QStringLiteral("not a link")).isEmpty());
 }
 
 TEST(DownloadRules, TheTokenGoesOnlyToTheApiHostOverHttpsOrOnThisMachine) {
@@ -120,23 +156,28 @@ TEST(DownloadRules, TheTokenGoesOnlyToTheApiHostOverHttpsOrOnThisMachine) {
 TEST(DownloadRules, ContentRangeAndLocationReadOnlyWhatTheyMean) {
     struct Range {
         const char *value;
-        qint64 first, total;
+        qint64 first, last, total;
     };
     const Range ranges[] = {
-        {"bytes 100-199/1000", 100, 1000},
-        {"BYTES 0-0/1", 0, 1},
-        {"bytes */800", -1, 800},
-        {"bytes 5-9/*", 5, -1},
-        {"bytes 5-9", -1, -1},
-        {"items 0-1/2", -1, -1},
-        {"", -1, -1},
+        {"bytes 100-199/1000", 100, 199, 1000},
+        {"BYTES 0-0/1", 0, 0, 1},
+        {"bytes */800", -1, -1, 800},
+        {"bytes 5-9/*", 5, 9, -1},
+        {"bytes 5-9", -1, -1, -1},
+        {"items 0-1/2", -1, -1, -1},
+        {"", -1, -1, -1},
         // Past 64 bits a number would read as 0: never a range that starts at 0.
-        {"bytes 99999999999999999999-1/5", -1, -1},
-        {"bytes 0-1/99999999999999999999", -1, -1},
+        {"bytes 99999999999999999999-1/5", -1, -1, -1},
+        {"bytes 0-1/99999999999999999999", -1, -1, -1},
+        {"bytes 0-99999999999999999999/5", -1, -1, -1},
+        // Ranges that cannot be part of the file they name.
+        {"bytes 9-5/100", -1, -1, -1},
+        {"bytes 0-1500/1500", -1, -1, -1},
     };
     for (const Range &r : ranges) {
         const ContentRange range = parseContentRange(QByteArray(r.value));
         EXPECT_EQ(range.first, r.first) << r.value;
+        EXPECT_EQ(range.last, r.last) << r.value;
         EXPECT_EQ(range.total, r.total) << r.value;
     }
 

@@ -142,7 +142,8 @@ TEST_F(DatabaseHelperTest, FreshInstallCreatesTheFileWithTheTableAndVersion1) {
     ASSERT_TRUE(QFile::exists(expected));
 
     RawConnection raw(expected);
-    EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table'"), Texts{"downloads"});
+    EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (Texts{"download_details", "downloads"}));
     EXPECT_EQ(raw.column("SELECT sql FROM sqlite_master WHERE name = 'downloads'"), Texts{storedSchema});
     EXPECT_EQ(raw.column("PRAGMA user_version"), Texts{"1"});
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), Texts{"wal"});
@@ -227,7 +228,7 @@ TEST_F(DatabaseHelperTest, DeleteRemovesOneRowAndDeleteAllEmptiesTheTable) {
     await(db().deleteAllTasks());
     EXPECT_TRUE(await(db().getAllTasks()).isEmpty());
     EXPECT_EQ(RawConnection(_path).column("SELECT count(*) FROM sqlite_master WHERE type = 'table'"),
-              Texts{"1"});
+              Texts{"2"}); // the tables stay
 }
 
 TEST_F(DatabaseHelperTest, ValuesAreBoundAsParametersNotPastedIntoSql) {
@@ -319,6 +320,93 @@ TEST_F(DatabaseHelperTest, ACorruptFileIsMovedAsideUnchangedAndAFreshListBegins)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().url, QStringLiteral("https://a.test/1.mkv"));
     EXPECT_EQ(db().openCountForTesting(), 1);
+}
+
+TEST_F(DatabaseHelperTest, SideDataTravelsWithItsRowAcrossRestartsAndGoesWithIt) {
+    DownloadTaskModel first = record("https://a.test/1.mkv", 10, 20);
+    first.side = {QStringLiteral("\"e1\""), QStringLiteral("Mon, 01 Dec 2025 10:00:00 GMT"), 20,
+                  QStringLiteral("a.test/1.mkv")};
+    await(db().insertTask(first));
+    first.bytesDownloaded = 15;
+    first.side.etag = QStringLiteral("\"e2\"");
+    await(db().updateTask(first));
+    await(db().insertTask(record("https://a.test/2.mkv")));
+    // An update of a row that is gone writes no side data either.
+    DownloadTaskModel gone = record("https://a.test/gone.mkv");
+    gone.side.etag = QStringLiteral("\"x\"");
+    await(db().updateTask(gone));
+
+    DatabaseHelper::resetForTesting(_path); // as at the next start of the program
+    const QList<DownloadTaskModel> tasks = await(db().getAllTasks());
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0], first);
+    EXPECT_EQ(tasks[1].side, DownloadSideData{});
+    RawConnection raw(_path);
+    EXPECT_EQ(raw.column("SELECT url FROM download_details ORDER BY url"),
+              (Texts{"https://a.test/1.mkv", "https://a.test/2.mkv"}));
+
+    await(db().deleteTask(QStringLiteral("https://a.test/1.mkv")));
+    EXPECT_EQ(raw.column("SELECT url FROM download_details"), Texts{"https://a.test/2.mkv"});
+    await(db().deleteAllTasks());
+    EXPECT_TRUE(raw.column("SELECT url FROM download_details").empty());
+}
+
+TEST_F(DatabaseHelperTest, AFileDamagedPastItsFirstPageOrOfAnotherShapeIsMovedAside) {
+    struct Case {
+        const char *name;
+        const char *sql;
+        bool damageAfterFirstPage;
+    };
+    const Case cases[] = {
+        {"damaged past the first page",
+         "CREATE TABLE downloads (url TEXT PRIMARY KEY, filePath TEXT NOT NULL, fileName TEXT NOT NULL, "
+         "isMovie INTEGER NOT NULL, posterURL TEXT NOT NULL, bytesDownloaded INTEGER NOT NULL, "
+         "totalBytes INTEGER NOT NULL, isPaused INTEGER NOT NULL); PRAGMA user_version = 1;",
+         true},
+        {"another table shape, version 1",
+         "CREATE TABLE downloads (url TEXT PRIMARY KEY, name TEXT); PRAGMA user_version = 1;", false},
+        {"another table shape, version 0",
+         "CREATE TABLE downloads (id INTEGER PRIMARY KEY, link TEXT, done INTEGER);", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseHelper::resetForTesting(_path, std::chrono::milliseconds(50));
+        QDir(_folder).removeRecursively();
+        QDir().mkpath(_folder);
+        {
+            RawConnection raw(_path);
+            raw.exec(c.sql);
+            if (c.damageAfterFirstPage) {
+                raw.exec("BEGIN");
+                for (int i = 0; i < 300; ++i) {
+                    const std::string insert = "INSERT INTO downloads VALUES ('https://a.test/" +
+                                               std::to_string(i) + "', '/d/f', 'f', 1, '" +
+                                               std::string(200, 'p') + "', 1, 2, 0)";
+                    raw.exec(insert.c_str());
+                }
+                raw.exec("COMMIT");
+            }
+        }
+        if (c.damageAfterFirstPage) {
+            QFile file(_path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_GT(file.size(), 8 * 4096);
+            file.seek(3 * 4096);
+            file.write(QByteArray(4 * 4096, '\x5a'));
+        }
+        const QByteArray before = readAll(_path);
+
+        await(db().initializeDatabase());
+        const QString aside = db().movedAsidePath();
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(readAll(aside), before);
+        // New downloads work again.
+        await(db().insertTask(record("https://a.test/new.mkv")));
+        const QList<DownloadTaskModel> rows = await(db().getAllTasks());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().url, QStringLiteral("https://a.test/new.mkv"));
+        DatabaseHelper::resetForTesting(_path, std::chrono::milliseconds(50));
+    }
 }
 
 TEST_F(DatabaseHelperTest, AFileLockedByAnotherProgramFailsClearlyUntilTheLockIsGone) {

@@ -103,6 +103,32 @@ TEST(OfflineEntry, FindsTheEpisodeOrVersionOfADownloadLinkWithItsCompanions) {
     EXPECT_FALSE(OfflineEntry::fromRecord(record(kSeriesRecord), QStringLiteral("7"), QStringLiteral("https://x/other.mp4")));
 }
 
+TEST(OfflineEntry, SuggestsAFileNameThatSaysWhatTheVideoIs) {
+    struct Case {
+        const char *record;
+        const char *link;
+        const char *name;
+    };
+    const Case cases[] = {
+        {kSeriesRecord, "https://gw/s1e1_720.mp4", "The.House.by.the.Sea.S01E01.720p.mp4"},
+        {kSeriesRecord, "https://gw/sp_720.mp4", "The.House.by.the.Sea.S00E01.720p.mp4"},
+        {kMovieRecord, "https://gw/n_480.mp4", "Nosferatu.480p.mp4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        const auto entry =
+            OfflineEntry::fromRecord(record(c.record), QStringLiteral("7"), QString::fromLatin1(c.link));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->suggestedFileName(QString::fromLatin1(c.link)), QString::fromLatin1(c.name));
+    }
+    // The extension is the link's; an offer's own quality text keeps its words.
+    OfflineEntry film;
+    film.titleEn = QStringLiteral("Sherlock Jr.");
+    film.quality = QStringLiteral("1080 10bit");
+    EXPECT_EQ(film.suggestedFileName(QStringLiteral("https://gw/links/1080.mkv?hash=1")),
+              QStringLiteral("Sherlock.Jr.1080p.10bit.mkv"));
+}
+
 TEST(OfflineEntry, CompanionsAreNamedAfterTheVideoBesideIt) {
     const QString video = QStringLiteral("/d/The.House.S01E02.720p.mkv");
     EXPECT_EQ(companionPath(video, CompanionKind::PersianCaptions), QStringLiteral("/d/The.House.S01E02.720p.fa.vtt"));

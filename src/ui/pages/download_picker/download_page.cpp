@@ -1,6 +1,7 @@
 #include "ui/pages/download_picker/download_page.h"
 #include "ui/controls/button_text.h"
 
+#include "core/downloads/download_file_name.h"
 #include "core/offline/companion_size.h"
 #include "core/offline/offline_catalog.h"
 #include "core/shell/shell_rules.h"
@@ -465,6 +466,15 @@ void DownloadPage::_announceOffline(const QStringList &links) const {
             OfflineCatalog::instance().expect(link, std::move(*entry));
 }
 
+QString DownloadPage::_fileNameFor(const QString &link, const QString &fallback) const {
+    // The queue keeps a link's own name when it says what the file is; this
+    // one stands in when the link ends in "720.mp4" or the like.
+    if (_record && !_titleId.isEmpty())
+        if (const std::optional<OfflineEntry> entry = OfflineEntry::fromRecord(*_record, _titleId, link))
+            return entry->suggestedFileName(link);
+    return fallback;
+}
+
 void DownloadPage::launchUrl(const QString &link) {
     // One sheet at a time: a second tap while it opens or shows does nothing.
     if (_sheetPending || (_sheet && _sheet->isVisible()))
@@ -526,8 +536,9 @@ void DownloadPage::_enqueueFromSheet(const QString &link) {
     const QPointer<DownloadLinkSheet> sheet = _sheet;
     const QPointer<DownloadPage> self(this);
     QWidget *window = this->window();
-    QCoro::connect(enqueueOne(enqueuer(), link, lastPathSegment(link), isMovieDownload(_dl), _poster), window,
-                   [sheet, self, window](std::optional<DownloadManager::EnqueueOutcome> outcome) {
+    QCoro::connect(enqueueOne(enqueuer(), link, _fileNameFor(link, lastPathSegment(link)),
+                              isMovieDownload(_dl), _poster),
+                   window, [sheet, self, window](std::optional<DownloadManager::EnqueueOutcome> outcome) {
                        if (sheet)
                            sheet->close();
                        const Notice notice = enqueueNotice(outcome);
@@ -544,7 +555,10 @@ void DownloadPage::_enqueueFromSheet(const QString &link) {
 }
 
 void DownloadPage::downloadGroup(const Item &item) {
-    const QList<QueuedLink> links = groupLinks(item);
+    QList<QueuedLink> links = groupLinks(item);
+    for (QueuedLink &link : links)
+        if (DownloadFileName::saysNothing(link.fileName))
+            link.fileName = _fileNameFor(link.url, link.fileName);
     const bool isMovie = isMovieDownload(_dl);
     const QString poster = _poster;
     QCoro::connect(readLinkAccess(), this, [this, links, isMovie, poster](LinkAccess access) {

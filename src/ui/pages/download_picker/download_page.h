@@ -84,6 +84,9 @@ private:
     void _showSheet(const QString &link, bool inAppAllowed);
     void _enqueueFromSheet(const QString &link);
     void _announceOffline(const QStringList &links) const;
+    // The name handed to the queue with a link (see OfflineEntry::suggestedFileName),
+    // `fallback` when the title record does not know the link.
+    QString _fileNameFor(const QString &link, const QString &fallback) const;
     void _noteCompanions(const QString &link);
 
     Dl _dl;

@@ -2,7 +2,9 @@
 
 #include "ui/pages/downloads/tick_box.h"
 
+#include "core/downloads/download_poster_store.h"
 #include "core/downloads/download_task.h"
+#include "ui/controls/image_loader.h"
 #include "ui/controls/network_image.h"
 #include "ui/controls/svg_icon.h"
 #include "ui/style/style_constants.h"
@@ -142,11 +144,11 @@ DownloadRow::DownloadRow(DownloadTask *task, QWidget *parent)
     _delete->setIcon(QIcon(SvgIcon::pixmap(QStringLiteral("assets/images/trash.svg"), QSize(18, 18), 2.0)));
     _delete->setIconSize(QSize(18, 18));
     _delete->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    connect(_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(_url); });
+    connect(_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(url()); });
     centred(_delete);
     _select = new TickBox(QString(), this);
     _select->setObjectName(QStringLiteral("select"));
-    connect(_select, &QCheckBox::clicked, this, [this](bool on) { emit selectionToggled(_url, on); });
+    connect(_select, &QCheckBox::clicked, this, [this](bool on) { emit selectionToggled(url(), on); });
     centred(_select);
     line->addWidget(_leading);
 
@@ -160,9 +162,9 @@ DownloadRow::DownloadRow(DownloadTask *task, QWidget *parent)
     _actionButton->setFont(StyleConstants::textCaptionBold().font);
     connect(_actionButton, &QPushButton::clicked, this, [this] {
         if (_action == Action::Pause)
-            emit pauseRequested(_url);
+            emit pauseRequested(url());
         else if (_action == Action::Continue || _action == Action::Retry)
-            emit resumeRequested(_url);
+            emit resumeRequested(url());
     });
     actionLine->addWidget(_actionButton, 0, Qt::AlignCenter);
     line->addWidget(actionCell);
@@ -307,7 +309,11 @@ QWidget *DownloadRow::_buildPoster() {
     _poster->setObjectName(QStringLiteral("poster"));
     _poster->setFixedSize(kPoster);
     _poster->setCornerRadius(8);
-    _poster->setSource(_task->posterURL);
+    // The copy kept with the download shows without the network.
+    const QString copy = DownloadPosterStore::localCopy(_task->posterURL);
+    if (!copy.isEmpty())
+        ImageLoader::instance().allowLocalFolder(DownloadPosterStore::folder());
+    _poster->setSource(copy.isEmpty() ? _task->posterURL : QUrl::fromLocalFile(copy).toString());
     _poster->installEventFilter(this);
     auto *over = new QVBoxLayout(_poster);
     over->setContentsMargins(0, 0, 0, 0);
@@ -459,7 +465,7 @@ bool DownloadRow::eventFilter(QObject *watched, QEvent *event) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && _poster->rect().contains(mouse->position().toPoint()) &&
             _state == RowState::Complete)
-            emit openRequested(_url);
+            emit openRequested(url());
         return true;
     }
     return QWidget::eventFilter(watched, event);

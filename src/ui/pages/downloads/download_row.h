@@ -40,7 +40,8 @@ public:
     DownloadRow(DownloadTask *task, QWidget *parent = nullptr);
 
     DownloadTask *task() const { return _task; }
-    QString url() const { return _url; }
+    // The download's address now: a link signed afresh replaces it.
+    QString url() const { return _task ? _task->url : _url; }
 
     void setQueued(bool queued);
     void setSelection(bool selectionMode, bool selected);
