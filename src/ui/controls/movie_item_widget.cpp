@@ -1,5 +1,5 @@
 #include "movie_item_widget.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "brand_mark.h"
 #include "elided_text.h"

@@ -1,4 +1,5 @@
 #include "ui/controls/overlay_panel.h"
+#include "ui/navigation/intent_guard.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -32,6 +33,11 @@ void OverlayPanel::setBoxHeightShare(double share) {
 }
 
 void OverlayPanel::present() {
+    if (!IntentGuard::accept()) { // the second half of a double click: one panel is enough
+        hide();
+        deleteLater();
+        return;
+    }
     _place();
     show();
     raise();

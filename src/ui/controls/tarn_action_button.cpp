@@ -1,5 +1,5 @@
 #include "tarn_action_button.h"
-#include "intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "svg_icon.h"
 #include "ui/style/style_constants.h"

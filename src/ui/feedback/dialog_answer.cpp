@@ -1,4 +1,5 @@
 #include "ui/feedback/dialog_answer.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/state/async_event.h"
 
@@ -9,6 +10,10 @@
 #include <memory>
 
 QCoro::Task<std::optional<QString>> askDialog(QDialog *dialog, std::function<QString()> answer) {
+    if (!IntentGuard::accept()) { // the second half of a double click: one dialog is enough
+        dialog->deleteLater();
+        co_return std::nullopt;
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto closed = std::make_shared<AsyncEvent>();
     auto text = std::make_shared<std::optional<QString>>();

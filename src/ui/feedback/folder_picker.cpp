@@ -1,5 +1,7 @@
 #include "ui/feedback/folder_picker.h"
 
+#include "ui/navigation/intent_guard.h"
+
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QFileDialog>
@@ -9,6 +11,8 @@
 namespace FolderPicker {
 
 QCoro::Task<std::optional<QString>> ask(QString title) {
+    if (!IntentGuard::accept())
+        co_return std::nullopt; // the second half of a double click: one picker is open
     QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title,
                                                    QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
     dialog->setFileMode(QFileDialog::Directory);

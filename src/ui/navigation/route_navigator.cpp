@@ -1,4 +1,5 @@
 #include "route_navigator.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "route_table.h"
 
@@ -17,6 +18,8 @@ RouteNavigator *RouteNavigator::of(const QWidget *widget) {
 }
 
 void RouteNavigator::push(const QString &name, const QVariantMap &arguments) {
+    if (!IntentGuard::accept())
+        return; // the second half of a double click
     RouteSettings settings{name, arguments};
     QWidget *screen = generateRoute(settings);
     m_layout->addWidget(screen);
@@ -25,6 +28,8 @@ void RouteNavigator::push(const QString &name, const QVariantMap &arguments) {
 }
 
 void RouteNavigator::pushReplacement(const QString &name, const QVariantMap &arguments) {
+    if (!IntentGuard::accept())
+        return; // checked before the current screen goes
     if (!m_entries.empty()) {
         Entry old = m_entries.back();
         m_entries.pop_back();
@@ -46,7 +51,7 @@ bool RouteNavigator::replaceIfCurrent(const QWidget *screen, const QString &name
 }
 
 bool RouteNavigator::pop() {
-    if (m_entries.size() <= 1)
+    if (m_entries.size() <= 1 || !IntentGuard::accept())
         return false;
     Entry old = m_entries.back();
     m_entries.pop_back();

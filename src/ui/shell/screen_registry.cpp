@@ -1,4 +1,5 @@
 #include "ui/shell/screen_registry.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/shell/screens_notifier.h"
 
@@ -36,6 +37,14 @@ bool ScreenRegistry::has(const QString &identifier) {
     return builders().contains(identifier) || dialogs().contains(identifier);
 }
 
+QStringList ScreenRegistry::identifiers() {
+    QStringList names = builders().keys();
+    names += dialogs().keys();
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 QWidget *ScreenRegistry::build(const QString &identifier) {
     const auto builder = builders().find(identifier);
     if (builder == builders().end())
@@ -48,6 +57,8 @@ QWidget *ScreenRegistry::build(const QString &identifier) {
 
 bool ScreenRegistry::open(const NavigationTarget &target, QWidget *shell, bool clear) {
     if (const auto dialog = dialogs().find(target.identifier); dialog != dialogs().end()) {
+        if (!IntentGuard::accept())
+            return true; // the second half of a double click: the dialog is open
         const DialogOpener opener = dialog.value();
         opener(target, shell);
         return true;

@@ -3,6 +3,7 @@
 #include "core/shell/navigation_target.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
     static void setBuilder(const QString &identifier, Builder builder);
     static void setDialogOpener(const QString &identifier, DialogOpener opener);
     static bool has(const QString &identifier);
+    // Every registered screen and dialog, in name order (tests visit them all).
+    static QStringList identifiers();
     // A registered screen built without being pushed (for a screen shown
     // inside another one); null when none is registered.
     static QWidget *build(const QString &identifier);

@@ -1,4 +1,5 @@
 #include "ui/shell/screens_notifier.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/state/state_container.h"
 
@@ -56,6 +57,8 @@ void ScreensNotifier::clearEntries() {
 }
 
 void ScreensNotifier::addScreen(const QString &identifier, const Factory &factory, bool clear) {
+    if (!IntentGuard::accept())
+        return; // the second half of a double click
     if (!factory) {
         qDebug().noquote() << "No screen to open for" << identifier;
         return;
@@ -71,6 +74,8 @@ void ScreensNotifier::addScreen(const QString &identifier, const Factory &factor
 }
 
 void ScreensNotifier::removeScreen() {
+    if (!IntentGuard::accept())
+        return; // the second half of a double click on a back arrow
     if (_screens.size() == 2) {
         clearAllAndGoToHome();
         return;

@@ -8,6 +8,7 @@
 #include "core/store/local_storage_core.h"
 #include "core/store/store_backend.h"
 #include "core/store/store_keys.h"
+#include "core/state/busy_indicator.h"
 #include "devserver/dev_server_process.h"
 #include "devserver/test_session.h"
 #include "test_support.h"
@@ -234,6 +235,22 @@ TEST_F(SigninPageTest, EasySignInWithAOneTimeCode) {
     click(easy->activateButton());
     ASSERT_TRUE(waitUntil([&] { return page->content() == SigninPage::Content::Dashboard && !watched; }));
     EXPECT_EQ(await(LocalStorageCore().read(QString::fromLatin1(StoreKeys::userID))), 8);
+}
+
+TEST_F(SigninPageTest, EasySignInClosedDuringItsRequestSignsNobodyIn) {
+    build();
+    EasyLoginPage *easy = EasyLoginPage::open(page.get());
+    QPointer<EasyLoginPage> watched = easy;
+    server->control(QStringLiteral("fault"), {{"delay_ms", 400}, {"count", 1}, {"path_prefix", "/win/3/qr_login"}});
+    easy->codeField()->setText(QStringLiteral("864200"));
+    click(easy->activateButton());
+    QTest::mouseClick(easy, Qt::LeftButton, {}, QPoint(5, 5)); // closed while the request runs
+    ASSERT_TRUE(waitUntil([&] { return !watched; }));
+    // The answer has come once the request's busy overlay is gone.
+    ASSERT_TRUE(waitUntil([&] { return !BusyIndicator::instance().isShowing(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(await(LocalStorageCore().exist(QString::fromLatin1(StoreKeys::userID))));
+    EXPECT_NE(page->content(), SigninPage::Content::Dashboard);
 }
 
 TEST_F(SigninPageTest, EasySignInClosesOnATapOutsideItsBox) {

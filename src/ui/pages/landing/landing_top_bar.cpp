@@ -1,4 +1,5 @@
 #include "ui/pages/landing/landing_top_bar.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/svg_icon.h"
 #include "ui/shell/screens_notifier.h"
@@ -39,8 +40,15 @@ LandingTopBar::LandingTopBar(QWidget *parent)
     row->addWidget(_back);
     row->addStretch(1);
 
-    connect(_menu, &QToolButton::clicked, this, [] { openingMenuProvider().set(!openingMenuProvider().value()); });
+    // Opening a panel is an intent of its own: the second click of a double
+    // click must not land on what the panel shows under the pointer.
+    connect(_menu, &QToolButton::clicked, this, [] {
+        if (IntentGuard::accept())
+            openingMenuProvider().set(!openingMenuProvider().value());
+    });
     connect(_search, &QToolButton::clicked, this, [] {
+        if (!IntentGuard::accept())
+            return;
         searchOpenedProvider().set(!searchOpenedProvider().value());
         showCategoriesWidgetProvider().set(false);
     });

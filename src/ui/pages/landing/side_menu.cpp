@@ -1,4 +1,5 @@
 #include "ui/pages/landing/side_menu.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/custom_style_arrow.h"
 #include "ui/controls/svg_icon.h"
@@ -66,7 +67,10 @@ ShellMenuItem *SideMenu::add(QVBoxLayout *column, const QString &icon, const QSt
                              std::function<void()> action) {
     auto *entry = new ShellMenuItem(QStringLiteral("assets/images/%1").arg(icon), label, _body);
     entry->setExpanded(_inputs.expanded);
-    connect(entry, &QAbstractButton::clicked, this, [action] { action(); });
+    connect(entry, &QAbstractButton::clicked, this, [action] {
+        if (IntentGuard::accept())
+            action();
+    });
     column->addWidget(entry);
     return entry;
 }

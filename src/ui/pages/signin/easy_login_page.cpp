@@ -73,9 +73,13 @@ QCoro::Task<void> EasyLoginPage::_activateCode() {
     _busy = true;
     QPointer<EasyLoginPage> self = this;
     const QString code = _code->text();
+    // Plain locals as arguments: GCC 12 miscompiles temporaries in a co_await's arguments.
+    QString endPoint = QString::fromLatin1(EndPoints::qrLogin);
+    nlohmann::ordered_json body = SignInRequests::easyLoginBody(code);
+    // A dialog closed while its request runs signs nobody in.
+    std::function<bool()> stillWanted = [self] { return self && self->isVisible(); };
     const SignInOutcome outcome =
-        co_await SignInService::submit(QString::fromLatin1(EndPoints::qrLogin), SignInRequests::easyLoginBody(code),
-                                       [self] { return self && self->isVisible(); });
+        co_await SignInService::submit(std::move(endPoint), std::move(body), std::move(stillWanted));
     if (!self)
         co_return;
     _busy = false;

@@ -1,8 +1,9 @@
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
+
 
 #include <QPointer>
 
@@ -25,6 +26,9 @@ IntentGuard &IntentGuard::instance() {
 
 // Owned by the application object, whose events it watches.
 IntentGuard::IntentGuard() : QObject(QCoreApplication::instance()) {
+    _clickEnd.setSingleShot(true);
+    _clickEnd.setInterval(80);
+    connect(&_clickEnd, &QTimer::timeout, this, [this] { _inClick = false; });
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -32,7 +36,7 @@ IntentGuard::IntentGuard() : QObject(QCoreApplication::instance()) {
 bool IntentGuard::accept() { return instance().acceptNow(); }
 
 bool IntentGuard::acceptNow() {
-    if (!_clickSeen)
+    if (!_inClick)
         return true;
     const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     // The same click (nested actions) or a later, separate one: accepted.
@@ -50,8 +54,12 @@ bool IntentGuard::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonDblClick:
         // Each click reaches the window first and its widget after: the
         // stamp is the same for both, so recording it twice is harmless.
-        _clickSeen = true;
         _clickStamp = static_cast<QMouseEvent *>(event)->timestamp();
+        _inClick = true;
+        // What a click starts may run a moment later (a step posted to the
+        // event loop, an answer from the loopback service): it still counts
+        // as that click's.
+        _clickEnd.start();
         break;
     default:
         break;
