@@ -1,11 +1,13 @@
 #include "build_settings.h"
 #include "core/update/installer_update.h"
+#include "screen_test_helpers.h"
 #include "startup_fixture.h"
 #include "ui/navigation/route_navigator.h"
 #include "ui/navigation/route_table.h"
 #include "ui/pages/error/no_internet_page.h"
 #include "ui/pages/splash/splash_page.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -94,6 +96,50 @@ TEST_F(SplashPageTest, TheServicesInstallerRunsOnlyWhenItsSignatureVerifies) {
     EXPECT_FALSE(QFile::exists(marker));
     testsupport::await(update.downloadAndExecuteFile(base + "tarnix-setup.sh", nullptr));
     EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(marker); }));
+    qunsetenv("TARNIX_INSTALLER_MARKER");
+}
+
+TEST_F(SplashPageTest, TheUpdateStartsTheInstallerAndLeavesOrSaysWhyItCouldNot) {
+    QTemporaryDir scratch;
+    const QString marker = scratch.path() + "/installer-ran";
+    qputenv("TARNIX_INSTALLER_MARKER", marker.toUtf8());
+    int left = 0;
+    SplashPage::setInstallerStartedActionForTesting([&] { ++left; });
+    const QString base = server->mainAddress() + QStringLiteral("installer/");
+    const auto pressUpdate = [&](SplashPage *splash) {
+        EXPECT_TRUE(testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); },
+                                           std::chrono::seconds(30)));
+        for (QAbstractButton *button : splash->updateOffer()->buttons())
+            if (button->text() == SplashPage::updateLabel)
+                QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    // A signature that does not verify: told, and offered again.
+    patchSplash({{"version", "16"}, {"dl_url", base + "tarnix-setup-badsig.sh"}});
+    navigator->push(Routes::splash);
+    auto *splash = qobject_cast<SplashPage *>(navigator->currentScreen());
+    ASSERT_TRUE(splash);
+    pressUpdate(splash);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return testsupport::snackMessages(navigator.get()).contains(SplashPage::installFailedText);
+    }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); }));
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(left, 0);
+
+    // A good one: it runs and the program leaves.
+    navigator.reset();
+    navigator = std::make_unique<RouteNavigator>();
+    navigator->resize(1366, 768);
+    navigator->show();
+    patchSplash({{"version", "16"}, {"dl_url", base + "tarnix-setup.sh"}});
+    navigator->push(Routes::splash);
+    splash = qobject_cast<SplashPage *>(navigator->currentScreen());
+    ASSERT_TRUE(splash);
+    pressUpdate(splash);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return left == 1; })) << "the program leaves for the installer";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(marker); }));
+    SplashPage::setInstallerStartedActionForTesting(nullptr);
     qunsetenv("TARNIX_INSTALLER_MARKER");
 }
 

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "core/repositories/splash/splash_flow.h"
 #include "core/update/installer_update.h"
+#include "ui/feedback/snack_mixin.h"
 #include "ui/controls/lottie_view.h"
 #include "ui/controls/window_title_bar.h"
 #include "ui/navigation/route_navigator.h"
@@ -121,6 +122,9 @@ void SplashPage::redirectPage() {
 }
 
 void SplashPage::showUpdateOffer(const SplashDataModel &record) {
+    m_record = record;
+    if (m_offer)
+        m_offer->deleteLater(); // the one answered before a failed download
     auto *box = new QMessageBox(this);
     m_offer = box;
     box->setObjectName(QStringLiteral("UpdateOffer"));
@@ -149,6 +153,16 @@ void SplashPage::setProgress(double percent) {
     m_percent->setText(QStringLiteral("%1%").arg(int(std::floor(percent))));
 }
 
+std::function<void()> &SplashPage::installerStartedAction() {
+    // The installer replaces the program's files: nothing of it may stay open.
+    static std::function<void()> action = [] { QCoreApplication::exit(0); };
+    return action;
+}
+
+void SplashPage::setInstallerStartedActionForTesting(std::function<void()> action) {
+    installerStartedAction() = action ? std::move(action) : [] { QCoreApplication::exit(0); };
+}
+
 void SplashPage::downloadAndExecuteFile(const QString &address) {
     // The download outlives this screen if need be (an app restart).
     static InstallerUpdate *installer = new InstallerUpdate(qApp);
@@ -158,14 +172,26 @@ void SplashPage::downloadAndExecuteFile(const QString &address) {
             self->setProgress(percent);
     };
     QCoro::connect(
-        [](InstallerUpdate *installer, QString address, InstallerUpdate::Progress progress) -> QCoro::Task<void> {
+        [](InstallerUpdate *installer, QString address, InstallerUpdate::Progress progress) -> QCoro::Task<bool> {
             try {
                 co_await installer->downloadAndExecuteFile(address, progress);
+                co_return true;
             } catch (const std::exception &error) {
                 qWarning("An error occurred: %s", error.what());
             }
+            co_return false;
         }(installer, address, progress),
-        this, [] {});
+        this, [this](bool started) {
+            if (started) {
+                installerStartedAction()();
+                return;
+            }
+            // A way out of a full bar: say so and offer the update again.
+            setProgress(0);
+            SnackMixin::showError(this, installFailedText);
+            if (m_record)
+                showUpdateOffer(*m_record);
+        });
 }
 
 #include "moc_splash_page.cpp"

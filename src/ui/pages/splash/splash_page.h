@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 
 class WindowTitleBar;
@@ -22,6 +25,8 @@ public:
     static inline const QString updateText = QStringLiteral("نسخه جدید موجود و آماده دانلود می باشد");
     static inline const QString quitLabel = QStringLiteral("بیخیال ( خروج )");
     static inline const QString updateLabel = QStringLiteral("بروزرسانی");
+    static inline const QString installFailedText =
+        QStringLiteral("دریافت نسخه جدید ممکن نشد؛ اتصال را بررسی کنید و دوباره تلاش کنید");
 
     explicit SplashPage(QWidget *parent = nullptr);
     ~SplashPage() override;
@@ -32,8 +37,12 @@ public:
     QMessageBox *updateOffer() const { return m_offer; }
     WindowTitleBar *titleBar() const { return m_titleBar; }
 
-    // Downloads, verifies and starts the installer; failures are diagnostics.
+    // Downloads, verifies and starts the installer, then the program exits so
+    // that the installer can replace it. A failure is said and the offer
+    // comes back.
     void downloadAndExecuteFile(const QString &address);
+    // Tests: what happens once the installer has started (the program exits).
+    static void setInstallerStartedActionForTesting(std::function<void()> action);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +52,7 @@ private:
     void redirectPage();
     void showUpdateOffer(const SplashDataModel &record);
     void setProgress(double percent);
+    static std::function<void()> &installerStartedAction();
 
     WindowTitleBar *m_titleBar;
     class LottieView *m_loading;
@@ -51,5 +61,6 @@ private:
     QLabel *m_version;
     QPointer<QMessageBox> m_offer;
     QString m_progress = QStringLiteral("0.0");
+    std::optional<SplashDataModel> m_record; // the offer's record, to offer again after a failure
     bool m_started = false;
 };
