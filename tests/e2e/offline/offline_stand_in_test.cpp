@@ -93,6 +93,19 @@ TEST_F(OfflineStandInTest, AnEpisodeDownloadBringsItsCaptionsAndDubAndTakesThemA
     ASSERT_TRUE(testsupport::waitUntil([&] { return fetcher.idle() && QFileInfo(files[0]).size() > 0; }));
     EXPECT_TRUE(OfflineCatalog::instance().entry(taskUrl)->companion(CompanionKind::PersianCaptions)->complete);
 
+    // At the next start the companions are asked for while the queue is still
+    // being read back from its database: they wait for it, none is dropped.
+    ASSERT_TRUE(QFile::remove(files[1]));
+    OfflineCatalog::instance().setCompanionComplete(taskUrl, CompanionKind::EnglishCaptions, false);
+    ASSERT_TRUE(QFile::remove(files[3]));
+    DownloadManager::resetForTesting();
+    CompanionFetcher::resetForTesting();
+    CompanionFetcher &restarted = CompanionFetcher::instance();
+    restarted.fetchMissing();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return restarted.idle() && QFileInfo(files[1]).size() > 0 && QFileInfo(files[3]).size() > 0;
+    })) << "an unfinished and a vanished companion are both fetched again";
+
     manager().cancelDownload(taskUrl);
     for (const QString &path : files)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();

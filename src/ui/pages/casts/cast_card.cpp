@@ -1,5 +1,5 @@
 #include "ui/pages/casts/cast_card.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/pages/casts/cast_links.h"

@@ -1,5 +1,5 @@
 #include "ui/pages/collection/edit_my_archive_list_page.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/repositories/collections/my_archive_notifier.h"
 #include "ui/controls/svg_icon.h"

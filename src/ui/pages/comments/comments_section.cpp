@@ -1,5 +1,5 @@
 #include "ui/pages/comments/comments_section.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/repositories/comments/comments_notifier.h"
 #include "core/state/state_container.h"

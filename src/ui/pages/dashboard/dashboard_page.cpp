@@ -1,5 +1,5 @@
 #include "ui/pages/dashboard/dashboard_page.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/account/dashboard_rules.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"

@@ -1,5 +1,5 @@
 #include "ui/pages/home/continue_watching_row.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/home/resume_decision.h"
 #include "core/state/busy_indicator.h"

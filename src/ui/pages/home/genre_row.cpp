@@ -1,5 +1,5 @@
 #include "ui/pages/home/genre_row.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/home/home_row_layout.h"
 #include "core/home/home_state.h"

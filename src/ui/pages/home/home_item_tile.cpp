@@ -1,5 +1,5 @@
 #include "ui/pages/home/home_item_tile.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/home/home_text.h"
 #include "ui/controls/network_image.h"

@@ -1,5 +1,5 @@
 #include "ui/pages/player/season_panels.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/playback/player_session.h"
 #include "ui/controls/slim_scroll_area.h"

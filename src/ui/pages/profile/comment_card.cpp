@@ -1,5 +1,5 @@
 #include "ui/pages/profile/comment_card.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/expandable_text.h"
 #include "ui/controls/line_start.h"

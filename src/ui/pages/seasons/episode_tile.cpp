@@ -1,5 +1,5 @@
 #include "ui/pages/seasons/episode_tile.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/network_image.h"
 #include "ui/controls/svg_icon.h"

@@ -1,5 +1,5 @@
 #include "ui/pages/seen/seen_entry_tile.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/elided_text.h"
 #include "ui/controls/network_image.h"

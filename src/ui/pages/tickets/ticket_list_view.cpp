@@ -1,5 +1,5 @@
 #include "ui/pages/tickets/ticket_list_view.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "core/account/dashboard_rules.h"
 #include "core/repositories/tickets/messages_notifier.h"

@@ -1,5 +1,5 @@
 #include "ui/pages/tops/top_entry_widget.h"
-#include "ui/controls/intent_guard.h"
+#include "ui/navigation/intent_guard.h"
 
 #include "ui/controls/brand_mark.h"
 #include "ui/controls/network_image.h"
