@@ -1,10 +1,13 @@
 #include "ui/pages/trailer/video_trailer_page.h"
 
+#include "ui/pages/player/controls_overlay.h"
+
 #include "scripted_media_engine.h"
 #include "test_support.h"
 #include "ui/resources/assets.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +53,24 @@ TEST_F(TrailerTest, TheCoverStaysUntilThePictureMovesAndTheBackButtonStaysReacha
     EXPECT_TRUE(page->backButton()->isVisible());
     engine->setPosition(40);
     EXPECT_FALSE(page->coverShown());
+}
+
+TEST_F(TrailerTest, TheControlsBackArrowLeavesWithoutDeletingItselfUnderItsClick) {
+    open(QStringLiteral("http://127.0.0.1:1/trailer.mp4"));
+    ScriptedMediaEngine *engine = engines.last();
+    engine->finishLoading(60000);
+    engine->renderFirstFrame();
+    engine->setPosition(40);
+    QPointer<ControlsOverlay> controls = page->controls();
+    ASSERT_TRUE(controls);
+    controls->showControls();
+    QPushButton *back = controls->button(QStringLiteral("controlsBack"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible() && back->width() > 0; }));
+    // A real click: the shared test entry fails a widget deleted inside it.
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(engines.alive(), 0) << "leaving disposes the engine";
+    EXPECT_TRUE(waitUntil([&] { return controls.isNull(); }));
 }
 
 TEST_F(TrailerTest, ArrowsAndSpaceDoNothingAndEscLeaves) {

@@ -127,8 +127,13 @@ void VideoTrailerPage::closeTrailer() {
         return;
     _closed = true;
     _startTimer.stop();
-    delete _controls;
-    _controls = nullptr;
+    // The controls' own back arrow may be the click running now: they go
+    // once it is over (their engine pointer follows the engine's end).
+    if (_controls) {
+        _controls->hide();
+        _controls->deleteLater();
+        _controls = nullptr;
+    }
     delete _surface.data();
     _engine.reset();
     if (RouteNavigator *navigator = RouteNavigator::of(this))
