@@ -1,6 +1,7 @@
 // The home page and the watch-online page against the local stand-in: every
 // row type of its start-up record, the carousel, the genre switch, the
 // continue-watching row (resume and delete) and the five online rows.
+#include "core/state/busy_indicator.h"
 #include "core/repositories/search/complex_search_notifier.h"
 #include "core/api/api_base_core.h"
 #include "core/home/home_state.h"
@@ -208,6 +209,19 @@ TEST_F(HomePageTest, ResumingAndDeletingFromTheContinueWatchingRow) {
     row->resume(series);
     ASSERT_TRUE(waitUntil([&] { return !player.isEmpty(); }));
     EXPECT_EQ(titles, QStringList{"2001"});
+
+    // An answer that comes after the user left the home page opens nothing.
+    QVariantMap late;
+    HomeLinks::setPlayerOpener([&](const QVariantMap &args) { late = args; });
+    server->control(QStringLiteral("fault"), {{"delay_ms", 400}, {"count", 1}, {"path_prefix", "/win/3/single"}});
+    row->resume(series);
+    page->hide(); // another screen took its place
+    ASSERT_TRUE(waitUntil([&] { return !BusyIndicator::instance().isShowing(); })) << "the answer has come";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(late.isEmpty()) << "no player over the screen the user went to";
+    EXPECT_EQ(titles, QStringList{"2001"});
+    page->show();
+    HomeLinks::setPlayerOpener([&](const QVariantMap &args) { player = args; });
     EXPECT_EQ(player.value("isSeries").toBool(), true);
     EXPECT_EQ(player.value("selectedSeasonIndex").toInt(), 1);
     EXPECT_EQ(player.value("selectedEpisodeIndex").toInt(), 2);

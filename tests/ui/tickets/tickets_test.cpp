@@ -17,6 +17,8 @@
 #include "ui/resources/assets.h"
 #include "ui/shell/screens_notifier.h"
 
+#include "core/state/busy_indicator.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -120,6 +122,18 @@ TEST_F(TicketsTest, ANewTicketGoesToTheChosenDepartmentAndJoinsTheList) {
             QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return chat() != nullptr; }));
     EXPECT_EQ(chat()->departmentLabel()->text(), QStringLiteral("دپارتمان : پشتیبانی و فنی"));
+}
+
+TEST_F(TicketsTest, AConversationThatArrivesAfterTheUserMovedOnOpensNothing) {
+    server->control(QStringLiteral("fault"), {{"delay_ms", 400}, {"count", 1}, {"path_prefix", "/win/3/ticket_view"}});
+    QTest::mouseClick(page()->list()->rows().first(), Qt::LeftButton);
+    // The user goes elsewhere before the messages come.
+    screensProvider().addScreen(QStringLiteral("Elsewhere"), [] { return new QLabel(QStringLiteral("elsewhere")); });
+    ASSERT_EQ(screensProvider().latestScreenIdentifier(), QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(waitUntil([&] { return !BusyIndicator::instance().isShowing(); })) << "the answer has come";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screensProvider().latestScreenIdentifier(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(chat(), nullptr) << "no conversation pushed over the screen the user went to";
 }
 
 TEST_F(TicketsTest, RepliesReloadTheConversationAndClosingReturnsToTheList) {
