@@ -32,7 +32,6 @@ public:
     void invalidateAll() { _family.invalidateAll(); }
     // The kept lists may differ from the service's now.
     void noteChanged() { _changed = true; }
-    bool changed() const { return _changed; }
     // Drops every kept list when the watch list changed since; yields
     // whether it did (a screen being opened then follows a fresh list).
     bool dropIfChanged();
