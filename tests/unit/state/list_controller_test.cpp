@@ -261,6 +261,39 @@ TEST_P(ListVariant, AFailedPageKeepsItemsAndPageAndIsAskedForAgain) {
     EXPECT_EQ(list.items().size(), size_t(3 * full()));
 }
 
+TEST(ListController, TheMoreButtonAsksForTheFailedPageElseTheNextOne) {
+    PageSource source;
+    ListConfig config;
+    config.pageSize = 5;
+    config.end = EndRule::StopAtShortPage;
+    Controller list(config, {}, source.fetcher());
+    list.fetchData();
+    source.answer(0, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    list.nextPage(); // the end of an empty grid asks nothing
+    EXPECT_EQ(source.requests.size(), 1u);
+    list.more();
+    ASSERT_EQ(source.requests.size(), 2u);
+    EXPECT_EQ(source.requests.back().value("page"), "1");
+    source.answerPage(1, 5);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+
+    list.more();
+    ASSERT_EQ(source.requests.size(), 3u);
+    EXPECT_EQ(source.requests.back().value("page"), "2");
+    source.answer(2, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return source.requests.size() == 4u; }));
+    source.answer(3, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    list.more();
+    ASSERT_EQ(source.requests.size(), 5u);
+    EXPECT_EQ(source.requests.back().value("page"), "2");
+    source.answerPage(4, 2);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    EXPECT_EQ(list.items().size(), 7u);
+    EXPECT_FALSE(list.hasMore());
+}
+
 TEST_P(ListVariant, AFailedFirstPageIsNotAskedForAgainByItself) {
     Controller &list = family.obtain("k");
     source.answer(0, std::nullopt);
