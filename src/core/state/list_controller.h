@@ -2,6 +2,7 @@
 
 #include "core/state/busy_indicator.h"
 #include "core/state/list_config.h"
+#include "core/state/list_tail.h"
 #include "core/state/load_state.h"
 #include "core/state/query.h"
 #include "core/state/query_params.h"
@@ -21,8 +22,10 @@ template <typename Item, typename Totals = std::monostate> struct ListPage {
 
 // The paged list pattern, written once and configured per list kind: page
 // counter, items, busy flag (re-entrant requests are dropped, not queued) and
-// load state. A failed fetch keeps the items and the page, and the next fetch
-// (also through `nextPage`) asks for the page that failed again.
+// load state. A failed fetch keeps the items and the page. A later page that
+// fails is asked for once more at once; when that fails too the list waits
+// for `retry` (the user's). Reaching the end after a failure asks for
+// nothing, so a grid at its bottom never floods a failing service.
 template <typename Item, typename Totals = std::monostate> class ListController {
 public:
     using Page = ListPage<Item, Totals>;
@@ -71,12 +74,24 @@ public:
     bool hasMore() const { return _hasMore; }
     LoadState state() const { return _state; }
     std::exception_ptr error() const { return _error; }
+    // A later page failed twice: only `retry` or `refresh` asks again.
+    bool awaitsRetry() const { return _awaitsRetry; }
+    // The last fetch failed: `retry` asks for its page again.
+    bool pageFailed() const { return _pageFailed; }
+    // What closes a grid of the items.
+    ListTail tail() const {
+        if (_record.items.empty())
+            return ListTail::None;
+        if (_busy)
+            return ListTail::Loading;
+        return _awaitsRetry ? ListTail::Retry : ListTail::None;
+    }
     QString errorMessage() const { return failureMessage(_error); }
     StateNotifier *notifier() const { return _notifier.get(); }
 
     // `overlayRequested` matters only for lists whose caller decides.
     QCoro::Task<void> fetchData(bool overlayRequested = false) {
-        if (_busy || (stopsAtEnd() && !_hasMore))
+        if (_busy || _awaitsRetry || (stopsAtEnd() && !_hasMore))
             co_return;
         _busy = true;
         const bool overlay = _config.overlay == OverlayRule::Show ||
@@ -100,12 +115,19 @@ public:
         auto signedIn = _config.signedIn;
         std::optional<Page> fetched;
         std::exception_ptr failure;
-        try {
-            if (signedIn && !co_await signedIn())
-                throw QueryFailure(QStringLiteral("JWT token does not exist or is invalid."));
-            fetched = co_await fetcher(params);
-        } catch (...) {
-            failure = std::current_exception();
+        // A later page gets one more try of its own; page 1 shows its failure.
+        const int tries = page > 1 ? 2 : 1;
+        for (int attempt = 0; attempt < tries && !fetched; ++attempt) {
+            if (attempt > 0 && !alive)
+                break;
+            failure = nullptr;
+            try {
+                if (signedIn && !co_await signedIn())
+                    throw QueryFailure(QStringLiteral("JWT token does not exist or is invalid."));
+                fetched = co_await fetcher(params);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
 
         if (overlay)
@@ -116,6 +138,7 @@ public:
             _state = LoadState::Failed;
             _error = failure;
             _pageFailed = true;
+            _awaitsRetry = page > 1;
         } else {
             merge(page, std::move(*fetched));
             _state = LoadState::Ready;
@@ -126,14 +149,30 @@ public:
         _notifier->notify();
     }
 
-    // Moves to the following page and fetches it. After a failed fetch the
-    // page that failed is asked for again instead of being skipped.
+    // Moves to the following page and fetches it (the grid reached its end).
+    // After a failed fetch it asks for nothing: the page that failed is asked
+    // for again by `retry` (or `fetchData`), never skipped.
     QCoro::Task<void> nextPage(bool overlayRequested = false) {
-        if (_busy || _config.end == EndRule::OnePageOnly || (stopsAtEnd() && !_hasMore))
+        if (_busy || _pageFailed || _config.end == EndRule::OnePageOnly || (stopsAtEnd() && !_hasMore))
             co_return;
-        if (!_pageFailed)
-            ++_page;
+        ++_page;
         co_await fetchData(overlayRequested);
+    }
+
+    // The user asks again for the page that failed.
+    QCoro::Task<void> retry(bool overlayRequested = false) {
+        if (_busy || !_pageFailed)
+            co_return;
+        _awaitsRetry = false;
+        co_await fetchData(overlayRequested);
+    }
+
+    // The user asks for more (a "more" button): the page that failed, else
+    // the next one.
+    QCoro::Task<void> more(bool overlayRequested = false) {
+        if (_pageFailed)
+            return retry(overlayRequested);
+        return nextPage(overlayRequested);
     }
 
     // Starts again at page 1 (the items are replaced or kept per merge rule).
@@ -143,6 +182,7 @@ public:
         _page = 1;
         _hasMore = true;
         _pageFailed = false;
+        _awaitsRetry = false;
         co_await fetchData(overlayRequested);
     }
 
@@ -222,6 +262,7 @@ private:
     bool _busy = false;
     bool _hasMore = true;
     bool _pageFailed = false;
+    bool _awaitsRetry = false;
     LoadState _state = LoadState::Loading;
     std::exception_ptr _error;
     int _watchers = 0;

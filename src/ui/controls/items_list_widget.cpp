@@ -1,7 +1,7 @@
 #include "items_list_widget.h"
 
-#include "arc_spinner.h"
 #include "custom_scroll_behavior.h"
+#include "list_tail_cell.h"
 #include "ui/style/style_constants.h"
 
 #include <QEvent>
@@ -16,7 +16,6 @@ constexpr int kGap = 8;
 constexpr int kSide = 16;
 constexpr int kTop = 40;
 constexpr int kBottom = 32;
-constexpr int kProgressHeight = 60;
 constexpr int kEndDistance = 100;
 
 } // namespace
@@ -25,8 +24,8 @@ ItemsListWidget::ItemsListWidget(int count, CellBuilder builder, QWidget *parent
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    _progress = new ArcSpinner(28, this); // the trailing cell while the next page loads
-    _progress->hide();
+    _tailCell = new ListTailCell(this);
+    connect(_tailCell, &ListTailCell::retryRequested, this, &ItemsListWidget::retryRequested);
     setItems(count, std::move(builder));
 }
 
@@ -59,12 +58,24 @@ QWidget *ItemsListWidget::cell(int index) const {
     return index >= 0 && index < int(_cells.size()) ? _cells.at(index) : nullptr;
 }
 
-void ItemsListWidget::setBusy(bool busy) {
-    if (busy == _busy)
+void ItemsListWidget::setTail(ListTail tail) {
+    if (tail == _tailCell->tail())
         return;
-    _busy = busy;
-    _progress->setVisible(busy);
+    _tailCell->setTail(tail);
+    _tailCell->setVisible(tail != ListTail::None);
     _relayout();
+}
+
+ListTail ItemsListWidget::tail() const {
+    return _tailCell->tail();
+}
+
+void ItemsListWidget::setBusy(bool busy) {
+    setTail(busy ? ListTail::Loading : ListTail::None);
+}
+
+bool ItemsListWidget::isBusy() const {
+    return tail() == ListTail::Loading;
 }
 
 int ItemsListWidget::_columnsFor() const {
@@ -100,9 +111,10 @@ ItemsListWidget::Placement ItemsListWidget::_place(int width) const {
         content = qMax(content, b);
     if (!_cells.isEmpty())
         content -= kGap;
-    if (_busy) {
-        placement.progress = QRect(kSide, content + kGap, inner, kProgressHeight);
-        content += kGap + kProgressHeight;
+    if (tail() != ListTail::None) {
+        const int h = std::max(_tailCell->minimumHeight(), _tailCell->sizeHint().height());
+        placement.tail = QRect(kSide, content + kGap, inner, h);
+        content += kGap + h;
     }
     placement.height = content + kBottom;
     return placement;
@@ -130,8 +142,8 @@ void ItemsListWidget::_relayout() {
     const Placement placement = _place(width());
     for (int i = 0; i < int(_cells.size()); ++i)
         _cells[i]->setGeometry(placement.cells[i]);
-    if (_busy)
-        _progress->setGeometry(placement.progress);
+    if (tail() != ListTail::None)
+        _tailCell->setGeometry(placement.tail);
     _lastColumns = _columnsFor();
     // The grid is as tall as its content; a scroll area resizes it to match.
     if (height() != placement.height) {
@@ -163,7 +175,7 @@ void ItemsListWidget::watchScrollArea(QAbstractScrollArea *area) {
 }
 
 void ItemsListWidget::_checkEnd() {
-    if (!_watched || _busy)
+    if (!_watched || tail() != ListTail::None)
         return;
     const int maximum = _watched->maximum();
     if (maximum <= 0 || _watched->value() < maximum - kEndDistance)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/state/list_tail.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class ListTailCell;
 class QAbstractScrollArea;
 class QScrollArea;
 class QScrollBar;
@@ -12,7 +15,8 @@ class QScrollBar;
 // A staggered (masonry) grid of cells: each cell goes into the shortest
 // column. The column count follows the window width; the grid does not
 // scroll by itself but takes the height of its content, so the enclosing
-// screen scrolls it. While busy, a progress cell closes the grid.
+// screen scrolls it. A tail cell closes the grid: a spinner while the next
+// page loads, a retry offer once it could not be had.
 class ItemsListWidget : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +32,12 @@ public:
     int count() const { return int(_cells.size()); }
     QWidget *cell(int index) const;
 
+    void setTail(ListTail tail);
+    ListTail tail() const;
+    ListTailCell *tailCell() const { return _tailCell; }
+    // For lists without a retry: the spinner or nothing.
     void setBusy(bool busy);
-    bool isBusy() const { return _busy; }
+    bool isBusy() const;
 
     int columnCount() const;
     QRect cellGeometry(int index) const;
@@ -48,6 +56,7 @@ public:
 
 signals:
     void endReached();
+    void retryRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,7 +65,7 @@ protected:
 private:
     struct Placement {
         QList<QRect> cells;
-        QRect progress;
+        QRect tail;
         int height = 0;
     };
     Placement _place(int width) const;
@@ -66,8 +75,7 @@ private:
 
     CellBuilder _builder;
     QList<QWidget *> _cells;
-    QWidget *_progress = nullptr;
-    bool _busy = false;
+    ListTailCell *_tailCell = nullptr;
     int _lastColumns = 0;
     QPointer<QScrollBar> _watched;
     int _endReportedAtMaximum = -1;

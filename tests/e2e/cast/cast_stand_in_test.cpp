@@ -15,8 +15,8 @@ protected:
         StandInTest::SetUp();
         castArchiveSearchProvider().set(QString());
     }
-    static QStringList archiveNames(const QString &gender) {
-        CastArchiveList &list = castArchiveNotifierProvider().restart(gender);
+    static QStringList archiveNames(const QString &gender, const QString &text) {
+        CastArchiveList &list = castArchiveNotifierProvider().restart({gender, text});
         EXPECT_TRUE(waitUntil([&] { return !list.busy() && list.state() != LoadState::Loading; }));
         QStringList names;
         for (const auto &p : list.items())
@@ -38,8 +38,7 @@ TEST_F(CastStandInTest, ArchiveAnswersByGenderAndSearchText) {
         {"0", QStringLiteral("Schr"), QStringLiteral("Max Schreck"), QStringLiteral("Fritz Lang")},
     };
     for (const auto &c : cases) {
-        castArchiveSearchProvider().set(c.search);
-        const QStringList names = archiveNames(QString::fromLatin1(c.gender));
+        const QStringList names = archiveNames(QString::fromLatin1(c.gender), c.search);
         EXPECT_TRUE(names.contains(c.present)) << c.gender << " " << c.search.toStdString();
         if (!c.absent.isEmpty()) {
             EXPECT_FALSE(names.contains(c.absent)) << c.gender << " " << c.search.toStdString();

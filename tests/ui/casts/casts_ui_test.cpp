@@ -41,7 +41,7 @@ protected:
         selectedCastDetailsSortProvider().set(0);
         // Lists kept from an earlier test would hold another run's answers.
         for (const char *g : {"0", "1", "2"})
-            castArchiveNotifierProvider().restart(QString::fromLatin1(g));
+            castArchiveNotifierProvider().restart({QString::fromLatin1(g), QString()});
         CastLinks::setPersonOpener([this](const QString &id) { opened.append(id); });
     }
     void TearDown() override { CastLinks::setPersonOpener({}); }
@@ -74,7 +74,7 @@ TEST_F(CastsUiTest, GenderButtonsSwitchToThatGendersListAndTurnPink) {
     ASSERT_FALSE(everyone.isEmpty());
     QTest::mouseClick(archive->genderButtons().at(1), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return archive->list() && archive->list() == castArchiveNotifierProvider().find("1") &&
+        return archive->list() && archive->list() == castArchiveNotifierProvider().find({"1", QString()}) &&
                archive->content() == CastArchivePage::Content::Cards;
     }));
     EXPECT_EQ(selectedCastArchiveGenderProvider().value(), 1);
@@ -125,6 +125,32 @@ TEST_F(CastsUiTest, ShortSearchesWaitAndClearingReloadsWithoutText) {
     ASSERT_TRUE(waitUntil([&] { return int(archive->cards().size()) > narrowed; }));
     EXPECT_EQ(castArchiveSearchProvider().value(), QString());
     EXPECT_TRUE(archive->searchField()->text().isEmpty());
+}
+
+TEST_F(CastsUiTest, AnotherGenderAfterASearchShowsThatGendersArtistsForTheText) {
+    openArchive();
+    archive->searchField()->setText(QStringLiteral("Schr"));
+    archive->applySearch();
+    ASSERT_TRUE(waitUntil(
+        [&] { return archive->content() == CastArchivePage::Content::Cards && !archive->list()->busy(); }));
+    const QStringList everyone = names();
+
+    QTest::mouseClick(archive->genderButtons().at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return archive->content() == CastArchivePage::Content::Cards && !archive->list()->busy(); }));
+    EXPECT_EQ(archive->list(), castArchiveNotifierProvider().find({"1", "Schr"}));
+    ASSERT_FALSE(names().isEmpty());
+    for (const QString &name : names())
+        EXPECT_TRUE(name.contains(QStringLiteral("Schr"))) << "an unfiltered list shown: " << name.toStdString();
+    EXPECT_TRUE(names().contains(QStringLiteral("Max Schreck")));
+    EXPECT_FALSE(names().contains(QStringLiteral("Greta Schröder"))) << "only men";
+
+    // Back to everyone: that gender's list for the same text, kept.
+    QTest::mouseClick(archive->genderButtons().at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return archive->content() == CastArchivePage::Content::Cards && !archive->list()->busy(); }));
+    EXPECT_EQ(names(), everyone);
+    castArchiveSearchProvider().set(QString());
 }
 
 TEST_F(CastsUiTest, PressingACardOpensThePersonAfterTheFrame) {

@@ -3,10 +3,12 @@
 // where the screen needs one.
 #include "core/api/api_base_core.h"
 #include "core/repositories/collections/collection_cells.h"
+#include "core/repositories/single/single_actions.h"
 #include "core/state/busy_indicator.h"
 #include "devserver/stand_in_test.h"
 #include "devserver/test_session.h"
 #include "screen_test_helpers.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/movie_item_widget.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/collection/archive_list_page.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,5 +432,74 @@ TEST_F(CollectionUiTest, WatchlistPagesFiltersByKindAndRemovesAfterTheQuestion) 
     QCoreApplication::processEvents();
     shot(page.get(), QStringLiteral("watchlist_removed_1920"));
     selectedWatchlistTypeProvider().set(QString());
+    await(signOutForTest());
+}
+
+TEST_F(CollectionUiTest, AWatchlistPageThatFailsAtTheBottomAsksTwiceThenTheRetryCellBringsIt) {
+    await(signInForTest());
+    auto page = std::make_unique<PrivateWatchlistPage>();
+    show(page.get());
+    ASSERT_TRUE(waitUntil([&] { return page->content() == PrivateWatchlistPage::Content::Tiles && !page->list()->busy(); }));
+    ASSERT_EQ(page->tiles().size(), 20);
+    server->control(QStringLiteral("fault"), {{"path_prefix", "/win/3/user_marks"}, {"status", 500}});
+    const int before = hits("user_marks");
+    scrollToEnd(page->grid());
+    EXPECT_EQ(page->grid()->tail(), ListTail::Loading);
+    ASSERT_TRUE(waitUntil([&] { return page->grid()->tail() == ListTail::Retry; }));
+    QElapsedTimer window;
+    window.start();
+    waitUntil([&] {
+        scrollToEnd(page->grid());
+        return window.elapsed() > 500;
+    });
+    EXPECT_EQ(hits("user_marks") - before, 2);
+    EXPECT_EQ(page->content(), PrivateWatchlistPage::Content::Tiles) << "the tiles stay";
+    EXPECT_EQ(page->tiles().size(), 20);
+    ListTailCell *tail = page->grid()->tailCell();
+    EXPECT_TRUE(tail->isVisible());
+    EXPECT_FALSE(page->grid()->cells().contains(tail));
+    shot(page.get(), QStringLiteral("watchlist_retry"));
+
+    server->control(QStringLiteral("fault"), {{"clear", true}});
+    QPushButton *retry = tail->retryButton();
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().size() == 26 && !page->list()->busy(); }));
+    EXPECT_EQ(hits("user_marks") - before, 3);
+    EXPECT_EQ(page->grid()->tail(), ListTail::None);
+    await(signOutForTest());
+}
+
+TEST_F(CollectionUiTest, TheWatchlistIsReadAgainWhenOpenedAfterAChange) {
+    await(signInForTest());
+    const auto openPage = [&] {
+        auto page = std::make_unique<PrivateWatchlistPage>();
+        show(page.get());
+        EXPECT_TRUE(
+            waitUntil([&] { return page->content() == PrivateWatchlistPage::Content::Tiles && !page->list()->busy(); }));
+        return page;
+    };
+    auto page = openPage();
+    const QString first = page->tiles().first()->item().id;
+    page.reset();
+    int asked = hits("user_marks");
+    page = openPage();
+    EXPECT_EQ(hits("user_marks"), asked) << "nothing changed: the kept list is shown";
+    page.reset();
+
+    // Unmarked on its title page: the next opening reads the list.
+    const SingleActions::MarkResult unmarked = await(SingleActions::toggleMark(first));
+    ASSERT_EQ(unmarked.kind, SingleActions::MarkResult::Kind::Done);
+    ASSERT_FALSE(unmarked.marked);
+    page = openPage();
+    EXPECT_EQ(hits("user_marks"), asked + 1);
+    EXPECT_FALSE(tileIds(page->tiles()).contains(first));
+
+    // A removal that failed leaves the list unknown: read again next time.
+    asked = hits("user_marks");
+    server->control(QStringLiteral("fault"), {{"path_prefix", "/win/3/mark"}, {"status", 500}, {"count", 1}});
+    EXPECT_FALSE(await(watchlistNotifierProvider().deleteItem(*page->list(), page->tiles().first()->item().id)));
+    page.reset();
+    page = openPage();
+    EXPECT_EQ(hits("user_marks"), asked + 1);
     await(signOutForTest());
 }

@@ -1,6 +1,8 @@
 #include "image_fixtures.h"
+#include "screen_test_helpers.h"
 #include "test_support.h"
 #include "ui/controls/items_list_widget.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/movie_item_widget.h"
 #include "ui/controls/network_image.h"
 
@@ -224,6 +226,46 @@ TEST(ItemsListWidgetTest, TheEndOfScrollIsReportedOnceUntilTheListGrows) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() > bar->value() + 200; }));
     bar->setValue(bar->maximum());
     EXPECT_EQ(ends.count(), 2) << "again after the next page arrived";
+}
+
+TEST(ItemsListWidgetTest, TheRetryCellClosesTheGridAndNoEndIsReportedWhileItWaits) {
+    auto list = grid(30).release();
+    std::unique_ptr<QScrollArea> area(list->wrapInScrollArea());
+    area->setLayoutDirection(Qt::RightToLeft);
+    testsupport::paintDark(area.get());
+    testsupport::paintDark(list);
+    area->resize(1300, 700);
+    area->show();
+    QSignalSpy ends(list, &ItemsListWidget::endReached);
+    QSignalSpy retries(list, &ItemsListWidget::retryRequested);
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() > 1000; }));
+    const int plainHeight = list->height();
+
+    list->setTail(ListTail::Retry);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() > 0 && list->height() > plainHeight; }));
+    ListTailCell *tail = list->tailCell();
+    EXPECT_TRUE(tail->isVisible());
+    int lastBottom = 0;
+    for (int i = 0; i < list->count(); ++i)
+        lastBottom = std::max(lastBottom, list->cellGeometry(i).bottom());
+    EXPECT_GT(tail->geometry().top(), lastBottom) << "below every cell";
+    for (int i = 0; i < 3; ++i) {
+        bar->setValue(bar->maximum() - 1);
+        bar->setValue(bar->maximum());
+    }
+    EXPECT_EQ(ends.count(), 0) << "a list waiting for its retry asks for nothing";
+
+    QApplication::processEvents();
+    testsupport::saveShot(area.get(), QStringLiteral("items-list-retry"));
+    QPushButton *retry = tail->retryButton();
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    EXPECT_EQ(retries.count(), 1);
+    list->setTail(ListTail::Loading);
+    EXPECT_FALSE(retry->isVisible());
+    list->setTail(ListTail::None);
+    EXPECT_FALSE(tail->isVisible());
+    EXPECT_EQ(list->height(), plainHeight);
 }
 
 TEST(ItemsListWidgetTest, ScreenshotOfPersianTiles) {

@@ -204,6 +204,20 @@ TEST_F(SearchPageTest, FilterCloseEmptiesTheParametersAndReturnsToText) {
     EXPECT_TRUE(searchOpenedProvider().value());
 }
 
+TEST_F(SearchPageTest, FilterCloseAfterATextSearchShowsTheWaitingViewNotTheOldResults) {
+    open();
+    type(QStringLiteral("nosfe"));
+    ASSERT_TRUE(waitUntil([&] { return page->view() == SearchPage::View::Results; }));
+    press(page->filterButton());
+    EXPECT_EQ(page->view(), SearchPage::View::Filters);
+    press(page->closeButton());
+    EXPECT_TRUE(page->state()->params().isEmpty());
+    EXPECT_EQ(page->view(), SearchPage::View::Waiting);
+    EXPECT_EQ(page->state()->results(), SearchPanelState::Results::Waiting);
+    EXPECT_EQ(page->resultRowCount(), 0);
+    EXPECT_EQ(searchHits(), 1) << "empty parameters ask for nothing";
+}
+
 TEST_F(SearchPageTest, GenreSheetMarksOnlyTheStoredGenreAndStoresTheChoice) {
     open();
     press(page->filterButton());

@@ -1,4 +1,5 @@
 #include "search_ui_fixture.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/movie_item_widget.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/search/option_sheet.h"
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -171,6 +174,49 @@ TEST_F(SearchResultPageTest, AChosenOptionNarrowsTheGrid) {
     for (MovieItemWidget *tile : page->tiles())
         EXPECT_GE(tile->item().imdbRate.toDouble(), 7.0) << tile->item().titleEn.toStdString();
     EXPECT_NE(page->foundText(), QStringLiteral("40 عدد")) << "fewer than the whole catalogue";
+}
+
+TEST_F(SearchResultPageTest, AFailingLaterPageAtTheBottomIsAskedForTwiceThenOffersARetry) {
+    open({}, {}, QStringLiteral("نتایج برای عبارت"));
+    ASSERT_EQ(page->content(), SearchResultPage::Content::Tiles);
+    ASSERT_TRUE(waitUntil([&] { return !page->list()->busy(); }));
+    ASSERT_EQ(page->tiles().size(), 20);
+    server->control(QStringLiteral("fault"), {{"path_prefix", "/win/3/search"}, {"status", 500}});
+    const int before = searchHits();
+
+    // Held at the bottom as a user leaning on the wheel would, for a while.
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(page->tailCell()->tail(), ListTail::Loading) << "the progress cell while the page loads";
+    ASSERT_TRUE(waitUntil([&] { return page->tailCell()->tail() == ListTail::Retry; }));
+    QElapsedTimer window;
+    window.start();
+    waitUntil([&] {
+        bar->setValue(bar->maximum() - 1);
+        bar->setValue(bar->maximum());
+        return window.elapsed() > 500;
+    });
+    EXPECT_EQ(searchHits() - before, 2) << "the failed page, and once more by itself";
+    EXPECT_EQ(page->tiles().size(), 20) << "the tiles stay";
+
+    // The retry cell is the grid's last cell, with the message and the button.
+    ListTailCell *tail = page->tailCell();
+    ASSERT_TRUE(tail->isVisible());
+    EXPECT_TRUE(tail->retryButton()->isVisible());
+    EXPECT_EQ(tail->retryButton()->text(), QStringLiteral("تلاش مجدد"));
+    EXPECT_EQ(tail->findChild<QLabel *>(QStringLiteral("listTailMessage"))->text(), ListTailCell::failureText());
+    EXPECT_GE(tail->geometry().top(), page->tiles().back()->geometry().top()) << "after the last tile";
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    testsupport::saveShot(page.get(), QStringLiteral("search-results-retry"));
+
+    server->control(QStringLiteral("fault"), {{"clear", true}});
+    press(tail->retryButton());
+    press(tail->retryButton()); // a second click while it loads asks nothing more
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().size() == 40 && !page->list()->busy(); }));
+    EXPECT_EQ(searchHits() - before, 3);
+    EXPECT_EQ(page->tailCell()->tail(), ListTail::None);
+    EXPECT_FALSE(page->tailCell()->isVisible());
 }
 
 TEST_F(SearchResultPageTest, AFailedListShowsNothingFound) {

@@ -14,6 +14,7 @@
 #include "loopback_http_server.h"
 #include "screen_test_helpers.h"
 #include "test_support.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/home_links.h"
 #include "ui/pages/seen/seen_entry_tile.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -122,6 +124,8 @@ protected:
             const QByteArray path = request.target.left(request.target.indexOf('?'));
             if (path.endsWith("/user_view")) {
                 const int page = std::stoi(Json::parse(request.body.toStdString()).value("page", "1"));
+                if (page == failingPage)
+                    return LoopbackHttpServer::Response{500, "{}"};
                 const Json list = page - 1 < int(pages.size()) ? pages[page - 1] : Json::array();
                 return LoopbackHttpServer::Response{
                     200, QByteArray::fromStdString(Json{{"totalpage", pages.size()}, {"list", list}}.dump())};
@@ -176,6 +180,7 @@ protected:
     bool idle() const { return page->list() && !page->list()->fetching(); }
 
     std::vector<Json> pages;
+    int failingPage = 0; // answered with 500 while set
     QByteArray removeAnswer = R"({"stat":"ok"})";
     QByteArray record = "{}";
     std::unique_ptr<LoopbackHttpServer> _server;
@@ -260,6 +265,34 @@ TEST_F(CraftedHistoryTest, PagesStopAtAShortOrEmptyPage) {
         EXPECT_FALSE(page->showsNextPageProgress());
         page.reset();
     }
+}
+
+TEST_F(CraftedHistoryTest, AFailingLaterPageKeepsTheEntriesAndOffersARetry) {
+    pages = {entries(20, 100), entries(5, 200)};
+    failingPage = 2;
+    open();
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().size() == 20 && idle(); }));
+    QElapsedTimer window;
+    window.start();
+    waitUntil([&] {
+        scrollToEnd();
+        return window.elapsed() > 400;
+    });
+    EXPECT_EQ(bodies("user_view").size(), 3) << "page 1, the failed page 2 and one more try of it";
+    EXPECT_EQ(page->content(), SeenPage::Content::Entries) << "the entries stay";
+    EXPECT_EQ(page->tiles().size(), 20);
+    auto *tail = page->findChild<ListTailCell *>(QStringLiteral("nextPageProgress"));
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->tail(), ListTail::Retry);
+    EXPECT_TRUE(tail->isVisible());
+    EXPECT_FALSE(page->showsNextPageProgress());
+
+    failingPage = 0;
+    QTest::mouseClick(tail->retryButton(), Qt::LeftButton, {}, tail->retryButton()->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().size() == 25 && idle(); }));
+    EXPECT_EQ(bodies("user_view").size(), 4);
+    EXPECT_EQ(bodies("user_view").back().value("page", ""), "2");
+    EXPECT_FALSE(tail->isVisible());
 }
 
 TEST_F(CraftedHistoryTest, DeletingAnEntryRemovesEveryEntryOfItsTitle) {

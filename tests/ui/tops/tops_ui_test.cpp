@@ -1,5 +1,6 @@
 #include "devserver/stand_in_test.h"
 #include "screen_test_helpers.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/network_image.h"
 #include "ui/pages/home/home_links.h"
 #include "ui/pages/tops/top_entry_widget.h"
@@ -7,8 +8,10 @@
 #include "ui/resources/assets.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -99,6 +102,32 @@ TEST_F(TopsUiTest, RankedChartShowsPlotAndScoresAndAppendsTheNextPage) {
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
     EXPECT_EQ(titles, QStringList{QString::number(*first->entry().id)});
+}
+
+TEST_F(TopsUiTest, AChartFailingAtTheBottomAsksTwiceThenTheRetryRowBringsThePage) {
+    auto page = open(QStringLiteral("250movie"));
+    ASSERT_EQ(page->entries().size(), 25);
+    server->control(QStringLiteral("fault"), {{"path_prefix", "/win/3/top"}, {"status", 500}});
+    const int before = hits();
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    QElapsedTimer window;
+    window.start();
+    waitUntil([&] {
+        bar->setValue(bar->maximum() - 1);
+        bar->setValue(bar->maximum());
+        return window.elapsed() > 500 && page->progressRow()->tail() == ListTail::Retry;
+    });
+    EXPECT_EQ(hits() - before, 2);
+    EXPECT_EQ(page->content(), TopsPage::Content::Entries);
+    ASSERT_TRUE(page->progressRow()->isVisible());
+    EXPECT_EQ(page->progressRow()->tail(), ListTail::Retry);
+
+    server->control(QStringLiteral("fault"), {{"clear", true}});
+    QPushButton *retry = page->progressRow()->retryButton();
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return page->entries().size() > 25 && !page->list()->busy(); }));
+    EXPECT_EQ(hits() - before, 3);
+    EXPECT_FALSE(page->progressRow()->isVisible());
 }
 
 TEST_F(TopsUiTest, BoxOfficeLoadsOnePageOnly) {

@@ -43,10 +43,12 @@ TEST(TopsRecords, ThePlaceIsTextWhateverItsJsonType) {
 }
 
 TEST(CastArchiveRequests, TheSearchTextIsSentOnlyWhenThereIsOne) {
-    const QueryParams params{{"gender", "1"}, {"page", "2"}};
-    EXPECT_EQ(CastArchiveNotifier::body(params, QString()).dump(), R"({"gender":"1","page":"2"})");
-    EXPECT_EQ(CastArchiveNotifier::body(params, QStringLiteral("max")).dump(),
-              R"({"gender":"1","page":"2","s":"max"})");
+    QueryParams params = CastArchiveNotifier::ownKeys({"1", QString()});
+    params.insert("page", "2");
+    EXPECT_EQ(CastArchiveNotifier::body(params).dump(), R"({"gender":"1","page":"2"})");
+    params = CastArchiveNotifier::ownKeys({"1", "max"});
+    params.insert("page", "2");
+    EXPECT_EQ(CastArchiveNotifier::body(params).dump(), R"({"gender":"1","page":"2","s":"max"})");
 }
 
 // Lists without an end rule stop at an empty page or at "totalpage".
@@ -71,7 +73,7 @@ TEST(PagedListEnds, NoRequestAfterAnEmptyPageOrTheLastAnnouncedPage) {
                 page.totals.pageCount = int(page.items.size());
                 co_return page;
             });
-        CastArchiveList &list = cast.obtain(QStringLiteral("2"));
+        CastArchiveList &list = cast.obtain({QStringLiteral("2"), QString()});
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
             CastArchiveNotifier::nextPage(list);

@@ -205,42 +205,103 @@ TEST_P(ListVariant, AFailedPageKeepsItemsAndPageAndIsAskedForAgain) {
     Controller &list = family.obtain("k");
     source.answerPage(0, full());
     ASSERT_TRUE(waitIdle(list));
-    int failedIndex = 1;
-    int expectedPage = 1;
-    size_t kept = full();
     if (v().end == EndRule::OnePageOnly) {
+        // Page 1 is the whole list: its failure view asks again by fetching.
         list.fetchData();
-    } else {
-        list.nextPage();
-        source.answerPage(1, full());
+        source.answer(1, std::nullopt);
         ASSERT_TRUE(waitIdle(list));
-        list.nextPage();
-        failedIndex = 2;
-        expectedPage = 3;
-        kept = 2 * full();
+        EXPECT_EQ(list.state(), LoadState::Failed);
+        EXPECT_EQ(list.errorMessage(), "Failed to load test list");
+        EXPECT_EQ(list.items().size(), size_t(full()));
+        EXPECT_EQ(list.tail(), ListTail::None);
+        list.fetchData();
+        ASSERT_EQ(source.requests.size(), 3u);
+        source.answerPage(2, full());
+        ASSERT_TRUE(waitIdle(list));
+        EXPECT_EQ(list.state(), LoadState::Ready);
+        return;
     }
+    list.nextPage();
+    source.answerPage(1, full());
+    ASSERT_TRUE(waitIdle(list));
+    list.nextPage();
+    EXPECT_EQ(list.tail(), ListTail::Loading);
     EXPECT_EQ(BusyIndicator::instance().isShowing(), overlayByDefault());
-    source.answer(failedIndex, std::nullopt);
+    source.answer(2, std::nullopt);
+    // The failed page is asked for once more by itself, still busy.
+    ASSERT_TRUE(waitUntil([&] { return source.requests.size() == 4u; }));
+    EXPECT_TRUE(list.busy());
+    EXPECT_EQ(source.requests.back().value("page"), "3");
+    source.answer(3, std::nullopt);
     ASSERT_TRUE(waitIdle(list));
     EXPECT_EQ(list.state(), LoadState::Failed);
     EXPECT_EQ(list.errorMessage(), "Failed to load test list");
-    EXPECT_EQ(list.page(), expectedPage);
-    EXPECT_EQ(list.items().size(), kept);
-    EXPECT_FALSE(list.busy());
+    EXPECT_EQ(list.page(), 3);
+    EXPECT_EQ(list.items().size(), size_t(2 * full()));
+    EXPECT_TRUE(list.awaitsRetry());
+    EXPECT_EQ(list.tail(), ListTail::Retry);
     EXPECT_FALSE(BusyIndicator::instance().isShowing());
 
-    if (v().end == EndRule::OnePageOnly)
-        list.fetchData();
-    else
+    // Reaching the end again asks for nothing; the user's retry asks for the
+    // page that failed.
+    for (int i = 0; i < 3; ++i) {
         list.nextPage();
-    ASSERT_EQ(source.requests.size(), static_cast<size_t>(failedIndex + 2));
-    EXPECT_EQ(source.requests.back().value("page"), QString::number(expectedPage))
-        << "the failed page is not skipped";
-    source.answerPage(failedIndex + 1, full());
+        list.fetchData();
+    }
+    EXPECT_EQ(source.requests.size(), 4u);
+    list.retry();
+    ASSERT_EQ(source.requests.size(), 5u);
+    EXPECT_EQ(source.requests.back().value("page"), "3") << "the failed page is not skipped";
+    EXPECT_EQ(list.tail(), ListTail::Loading);
+    source.answerPage(4, full());
     ASSERT_TRUE(waitIdle(list));
     EXPECT_EQ(list.state(), LoadState::Ready);
-    EXPECT_EQ(list.page(), expectedPage);
-    EXPECT_EQ(list.items().size(), v().end == EndRule::OnePageOnly ? kept : kept + full());
+    EXPECT_FALSE(list.awaitsRetry());
+    EXPECT_EQ(list.page(), 3);
+    EXPECT_EQ(list.items().size(), size_t(3 * full()));
+}
+
+TEST(ListController, TheMoreButtonAsksForTheFailedPageElseTheNextOne) {
+    PageSource source;
+    ListConfig config;
+    config.pageSize = 5;
+    config.end = EndRule::StopAtShortPage;
+    Controller list(config, {}, source.fetcher());
+    list.fetchData();
+    source.answer(0, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    list.nextPage(); // the end of an empty grid asks nothing
+    EXPECT_EQ(source.requests.size(), 1u);
+    list.more();
+    ASSERT_EQ(source.requests.size(), 2u);
+    EXPECT_EQ(source.requests.back().value("page"), "1");
+    source.answerPage(1, 5);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+
+    list.more();
+    ASSERT_EQ(source.requests.size(), 3u);
+    EXPECT_EQ(source.requests.back().value("page"), "2");
+    source.answer(2, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return source.requests.size() == 4u; }));
+    source.answer(3, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    list.more();
+    ASSERT_EQ(source.requests.size(), 5u);
+    EXPECT_EQ(source.requests.back().value("page"), "2");
+    source.answerPage(4, 2);
+    ASSERT_TRUE(waitUntil([&] { return !list.busy(); }));
+    EXPECT_EQ(list.items().size(), 7u);
+    EXPECT_FALSE(list.hasMore());
+}
+
+TEST_P(ListVariant, AFailedFirstPageIsNotAskedForAgainByItself) {
+    Controller &list = family.obtain("k");
+    source.answer(0, std::nullopt);
+    ASSERT_TRUE(waitIdle(list));
+    EXPECT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(list.state(), LoadState::Failed);
+    EXPECT_FALSE(list.awaitsRetry());
+    EXPECT_EQ(list.tail(), ListTail::None) << "the failure view speaks for an empty list";
 }
 
 TEST_P(ListVariant, PageOneAgainRestartsOrReplacesPerMergeRule) {

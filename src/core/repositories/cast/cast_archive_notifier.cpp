@@ -2,16 +2,13 @@
 
 #include "core/api/api_base_core.h"
 #include "core/api/end_points.h"
-#include "core/repositories/cast/cast_cells.h"
 #include "core/state/state_container.h"
 
 namespace {
 
 QCoro::Task<ListPage<CastArchiveDataModel::ListElement, CastArchiveTotals>>
 fetchFromService(QueryParams params) {
-    // Read when the page is asked for: a restarted list sends the new text.
-    const nlohmann::ordered_json body =
-        CastArchiveNotifier::body(params, castArchiveSearchProvider().value());
+    const nlohmann::ordered_json body = CastArchiveNotifier::body(params);
     ApiBaseCore api = co_await ApiBaseCore::create();
     const nlohmann::ordered_json data =
         co_await api.postHTTP(QString::fromLatin1(EndPoints::peopleArchive), body);
@@ -27,13 +24,21 @@ fetchFromService(QueryParams params) {
 
 } // namespace
 
-nlohmann::ordered_json CastArchiveNotifier::body(const QueryParams &params, const QString &search) {
+nlohmann::ordered_json CastArchiveNotifier::body(const QueryParams &params) {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["gender"] = params.value(QStringLiteral("gender")).toStdString();
     body["page"] = params.value(QStringLiteral("page")).toStdString();
+    const QString search = params.value(QStringLiteral("s"));
     if (!search.isEmpty())
         body["s"] = search.toStdString();
     return body;
+}
+
+QueryParams CastArchiveNotifier::ownKeys(const CastArchiveKey &key) {
+    QueryParams keys{{QStringLiteral("gender"), key.gender}};
+    if (!key.text.isEmpty())
+        keys.insert(QStringLiteral("s"), key.text);
+    return keys;
 }
 
 ListConfig CastArchiveNotifier::listConfig() {
@@ -46,15 +51,14 @@ ListConfig CastArchiveNotifier::listConfig() {
 }
 
 CastArchiveNotifier::CastArchiveNotifier(CastArchiveList::PageFetcher fetcher)
-    : _family([fetcher](const QString &gender) {
+    : _family([fetcher](const CastArchiveKey &key) {
           return std::make_unique<CastArchiveList>(
-              listConfig(), QueryParams{{QStringLiteral("gender"), gender}},
-              fetcher ? fetcher : CastArchiveList::PageFetcher(&fetchFromService));
+              listConfig(), ownKeys(key), fetcher ? fetcher : CastArchiveList::PageFetcher(&fetchFromService));
       }) {}
 
-CastArchiveList &CastArchiveNotifier::restart(const QString &gender) {
-    _family.invalidate(gender);
-    return _family.obtain(gender);
+CastArchiveList &CastArchiveNotifier::restart(const CastArchiveKey &key) {
+    _family.invalidate(key);
+    return _family.obtain(key);
 }
 
 bool CastArchiveNotifier::ended(const CastArchiveList &list) {

@@ -2,6 +2,7 @@
 
 #include "core/api/api_page_fetcher.h"
 #include "core/api/end_points.h"
+#include "core/repositories/single/single_actions.h"
 #include "core/state/busy_indicator.h"
 #include "core/state/state_container.h"
 
@@ -61,6 +62,16 @@ WatchlistNotifier::WatchlistNotifier(WatchlistList::PageFetcher fetcher, ListAct
 WatchlistNotifier::WatchlistNotifier(StateContainer &container) : WatchlistNotifier({}, {}) {
     // Another user's watchlist must not outlive a sign-in or logout.
     container.registerAccountState(kWatchlistAccountOrder, [this] { invalidateAll(); });
+    QObject::connect(&SingleActions::marksChanged(), &StateNotifier::changed, _context.get(),
+                     [this] { noteChanged(); });
+}
+
+bool WatchlistNotifier::dropIfChanged() {
+    if (!_changed)
+        return false;
+    _changed = false;
+    invalidateAll();
+    return true;
 }
 
 QCoro::Task<bool> WatchlistNotifier::deleteItem(WatchlistList &list, QString id) {
@@ -77,6 +88,8 @@ QCoro::Task<bool> WatchlistNotifier::deleteItem(WatchlistList &list, QString id)
         removed = false;
     }
     BusyIndicator::instance().dismiss();
+    if (!removed) // whether the title left the list is unknown: read it again next time
+        noteChanged();
     if (!alive) // the list was dropped meanwhile
         co_return removed;
     if (removed)

@@ -65,6 +65,9 @@ public:
 
     QCoro::Task<void> fetchSeen() { return _list.fetchData(); }
     QCoro::Task<void> nextPage() { return _list.nextPage(); }
+    // What closes the grid, and the user's retry of a later page that failed.
+    ListTail tail() const { return _list.tail(); }
+    QCoro::Task<void> retry() { return _list.retry(); }
 
     // Deletes the entry `playId` at the service; on "ok" every entry of the
     // title `id` leaves the list. Otherwise the list stays as it was (a

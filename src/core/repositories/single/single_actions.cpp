@@ -3,6 +3,7 @@
 #include "core/api/end_points.h"
 #include "core/api/service_action.h"
 #include "core/repositories/single/single_page_rules.h"
+#include "core/state/state_container.h"
 
 namespace SingleActions {
 
@@ -16,8 +17,16 @@ QCoro::Task<MarkResult> toggleMark(QString titleId) {
     if (outcome.done()) {
         result.kind = MarkResult::Kind::Done;
         result.marked = outcome.data.value("mark", nlohmann::ordered_json()) == true;
+        marksChanged().notify();
     }
     co_return result;
+}
+
+StateNotifier &marksChanged() {
+    struct MarksChanged {
+        StateNotifier notifier;
+    };
+    return StateContainer::instance().obtain<MarksChanged>().notifier;
 }
 
 QCoro::Task<RateResult> rateStar(QString titleId, int rate) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/state_notifier.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
@@ -13,6 +15,8 @@ struct MarkResult {
 };
 // POST "mark" {"id"}: toggles the title on the watch list.
 QCoro::Task<MarkResult> toggleMark(QString titleId);
+// Told whenever the service accepted a toggle: the watch list changed.
+StateNotifier &marksChanged();
 
 struct RateResult {
     enum class Kind { NoAnswer, Refused, Done } kind = Kind::NoAnswer;

@@ -1,6 +1,7 @@
 #include "ui/pages/casts/cast_archive_page.h"
 
 #include "core/repositories/cast/cast_cells.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/pages/casts/cast_card.h"
@@ -87,6 +88,11 @@ CastArchivePage::CastArchivePage(QWidget *parent) : QWidget(parent) {
     _gridHost = area.content;
     _grid = area.grid;
     _stack->addWidget(_scroll);
+    _tail = new ListTailCell(_gridHost);
+    connect(_tail, &ListTailCell::retryRequested, this, [this] {
+        if (_list)
+            _list->retry();
+    });
     QScrollBar *bar = _scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &CastArchivePage::_checkEnd);
     connect(bar, &QScrollBar::rangeChanged, this, &CastArchivePage::_checkEnd);
@@ -143,9 +149,14 @@ void CastArchivePage::_follow(bool restart) {
         card->deleteLater(); // the card may be the one handling a click
     }
     _cards.clear();
-    const QString gender = QString::number(selectedCastArchiveGenderProvider().value());
+    _tail->setTail(ListTail::None);
+    _tail->placeIn(_grid, 0, _columns);
+    // Each gender and text has its own list: another gender after a search
+    // shows that gender's artists for the same text, never an older list.
+    const CastArchiveKey key{QString::number(selectedCastArchiveGenderProvider().value()),
+                             castArchiveSearchProvider().value()};
     CastArchiveNotifier &notifier = castArchiveNotifierProvider();
-    _list = restart ? &notifier.restart(gender) : &notifier.obtain(gender);
+    _list = restart ? &notifier.restart(key) : &notifier.obtain(key);
     _followed = _list->notifier();
     connect(_followed, &StateNotifier::changed, this, &CastArchivePage::_sync);
     _sync();
@@ -170,6 +181,8 @@ void CastArchivePage::_sync() {
     }
     if (added)
         _placeCards(true);
+    _tail->setTail(_list->tail());
+    _tail->placeIn(_grid, int(_cards.size()), _columns);
     _content = Content::Cards;
     _stack->setCurrentWidget(_scroll);
     QTimer::singleShot(0, this, &CastArchivePage::_checkEnd);
@@ -189,6 +202,7 @@ void CastArchivePage::_placeCards(bool force) {
         _cards.at(i)->show();
     }
     _columns = columns;
+    _tail->placeIn(_grid, int(_cards.size()), columns);
 }
 
 void CastArchivePage::resizeEvent(QResizeEvent *event) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CastCard;
+class ListTailCell;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ class QToolButton;
 
 // The artists archive: a searchable grid of people filtered by gender. The
 // gender and the search text are app-wide, so the screen reopens with the
-// last choice; each gender's list lives for the process.
+// last choice; the list of each gender and text lives for the process.
 class CastArchivePage : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public:
     QToolButton *clearButton() const { return _clear; }
     QTimer *searchTimer() const { return _timer; }
     QScrollArea *scrollArea() const { return _scroll; }
+    ListTailCell *tailCell() const { return _tail; }
     CastArchiveList *list() const { return _list; }
     int columnCount() const { return _columns; }
     static bool isPink(const QPushButton *button);
@@ -72,5 +74,6 @@ private:
     QWidget *_gridHost = nullptr;
     QGridLayout *_grid = nullptr;
     QList<CastCard *> _cards;
+    ListTailCell *_tail = nullptr;
     int _columns = 0;
 };

@@ -113,6 +113,10 @@ CastDetailsPage::CastDetailsPage(QString id, QWidget *parent) : QWidget(parent),
     _titleStack->addWidget(_titlesEmpty);
     _grid = new ItemsListWidget(0, {}, _titleStack);
     _titleStack->addWidget(_grid);
+    connect(_grid, &ItemsListWidget::retryRequested, this, [this] {
+        if (_list)
+            _list->retry(false);
+    });
     worksColumn->addWidget(_titleStack);
     worksColumn->addStretch(1);
 
@@ -223,7 +227,7 @@ void CastDetailsPage::_syncTitles() {
     if (!_list)
         return;
     const std::vector<Result> &items = _list->items();
-    _grid->setBusy(_list->busy() && !items.empty());
+    _grid->setTail(_list->tail());
     if (items.empty()) {
         const bool loading = _list->state() == LoadState::Loading;
         _titles = loading ? Titles::Loading : Titles::Empty;

@@ -57,6 +57,10 @@ ArchiveListPage::ArchiveListPage(QWidget *parent) : QWidget(parent) {
     _grid->setObjectName(QStringLiteral("listGrid"));
     _stack->addWidget(_grid);
     connect(_grid, &CardGrid::endReached, this, &ArchiveListPage::_nextPage);
+    connect(_grid, &CardGrid::retryRequested, this, [this] {
+        if (_followed)
+            _list->retry();
+    });
 
     _follow(QString());
 }
@@ -106,7 +110,7 @@ void ArchiveListPage::_sync() {
     if (!_followed)
         return;
     const auto &items = _list->items();
-    _grid->setBusy(_list->busy());
+    _grid->setTail(_list->tail());
     if (items.empty()) {
         _grid->clear();
         switch (_list->state()) {

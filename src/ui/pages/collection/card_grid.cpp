@@ -1,6 +1,6 @@
 #include "ui/pages/collection/card_grid.h"
 
-#include "ui/controls/arc_spinner.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/slim_scroll_area.h"
 
 #include <QGridLayout>
@@ -30,13 +30,8 @@ CardGrid::CardGrid(int gap, Columns columns, QWidget *parent) : QWidget(parent),
     _content = area.content;
     _grid = area.grid;
     column->addWidget(_scroll);
-    _spinner = new QWidget(_content);
-    _spinner->setObjectName(QStringLiteral("gridProgress"));
-    _spinner->setFixedHeight(80);
-    auto *spinnerRow = new QVBoxLayout(_spinner);
-    auto *arc = new ArcSpinner(28, _spinner);
-    spinnerRow->addWidget(arc, 0, Qt::AlignCenter);
-    _spinner->hide();
+    _tailCell = new ListTailCell(_content);
+    connect(_tailCell, &ListTailCell::retryRequested, this, &CardGrid::retryRequested);
     QScrollBar *bar = _scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &CardGrid::checkEnd);
     connect(bar, &QScrollBar::rangeChanged, this, &CardGrid::checkEnd);
@@ -81,11 +76,15 @@ void CardGrid::clear() {
     sync({}, [](int, QWidget *) { return nullptr; });
 }
 
-void CardGrid::setBusy(bool busy) {
-    if (busy == _busy)
+void CardGrid::setTail(ListTail tail) {
+    if (tail == _tailCell->tail())
         return;
-    _busy = busy;
+    _tailCell->setTail(tail);
     _place(true);
+}
+
+ListTail CardGrid::tail() const {
+    return _tailCell->tail();
 }
 
 void CardGrid::_place(bool force) {
@@ -102,13 +101,7 @@ void CardGrid::_place(bool force) {
         _grid->addWidget(shown.at(i), i / columns, i % columns, Qt::AlignTop);
         shown.at(i)->show();
     }
-    if (_busy && !shown.isEmpty()) {
-        const int i = int(shown.size());
-        _grid->addWidget(_spinner, i / columns, i % columns, Qt::AlignTop);
-        _spinner->show();
-    } else {
-        _spinner->hide();
-    }
+    _tailCell->placeIn(_grid, int(shown.size()), columns);
     _columns = columns;
 }
 

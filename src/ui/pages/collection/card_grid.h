@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/list_tail.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 #include <functional>
 
+class ListTailCell;
 class QGridLayout;
 class QScrollArea;
 
@@ -31,9 +34,11 @@ public:
     // new key from its index in `keys`. Equal keys are told apart by count.
     void sync(const QStringList &keys, const Builder &build);
     void clear();
-    // One more cell with a small spinner closes the grid while busy.
-    void setBusy(bool busy);
-    bool isBusy() const { return _busy; }
+    // One more cell closes the grid: a spinner while the next page loads,
+    // a retry offer once it could not be had (`retryRequested`).
+    void setTail(ListTail tail);
+    ListTail tail() const;
+    ListTailCell *tailCell() const { return _tailCell; }
 
     QList<QWidget *> cells() const;
     int columnCount() const { return _columns; }
@@ -44,6 +49,7 @@ public:
 
 signals:
     void endReached();
+    void retryRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,10 +60,9 @@ private:
     QScrollArea *_scroll = nullptr;
     QWidget *_content = nullptr;
     QGridLayout *_grid = nullptr;
-    QWidget *_spinner = nullptr;
+    ListTailCell *_tailCell = nullptr;
     Columns _columnsFor;
     QStringList _keys;
     QMap<QString, QPointer<QWidget>> _cells;
     int _columns = 0;
-    bool _busy = false;
 };

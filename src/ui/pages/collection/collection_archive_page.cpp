@@ -50,6 +50,10 @@ CollectionArchivePage::CollectionArchivePage(QWidget *parent) : QWidget(parent) 
     _grid->setObjectName(QStringLiteral("collectionGrid"));
     _stack->addWidget(_grid);
     connect(_grid, &CardGrid::endReached, this, &CollectionArchivePage::_nextPage);
+    connect(_grid, &CardGrid::retryRequested, this, [this] {
+        if (_followed)
+            _list->retry();
+    });
 
     _follow(collectionArchiveNotifierProvider().obtain());
 }
@@ -99,6 +103,7 @@ void CollectionArchivePage::_sync() {
     if (!_followed)
         return;
     const auto &items = _list->items();
+    _grid->setTail(_list->tail());
     if (_list->state() == LoadState::Loading) {
         _grid->clear();
         _content = Content::Loading;

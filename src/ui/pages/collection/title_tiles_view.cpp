@@ -23,6 +23,10 @@ TitleTilesView::TitleTilesView(CardGrid *grid, ActionBuilder actions, QWidget *p
     _grid->setParent(_stack);
     _stack->addWidget(_grid);
     connect(_grid, &CardGrid::endReached, this, &TitleTilesView::_nextPage);
+    connect(_grid, &CardGrid::retryRequested, this, [this] {
+        if (_followed)
+            _list->retry(true);
+    });
 }
 
 TitleTilesView::~TitleTilesView() {
@@ -64,7 +68,7 @@ void TitleTilesView::_sync() {
     if (!_followed)
         return;
     const std::vector<Result> &items = _list->items();
-    _grid->setBusy(_list->busy() && !items.empty());
+    _grid->setTail(_list->tail());
     if (items.empty()) {
         _grid->clear();
         const bool loading = _list->state() == LoadState::Loading;

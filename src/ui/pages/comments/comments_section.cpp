@@ -376,7 +376,7 @@ void CommentsSection::_rebuildList() {
         const ParamsKey params = _params;
         connect(_more, &QPushButton::clicked, this, [params] {
             auto &current = commentsNotifierProvider().obtain(params);
-            current.nextPage(!current.items().empty()); // the overlay only for later pages
+            current.more(!current.items().empty()); // the overlay only for later pages
         });
         column->addWidget(_more, 0, Qt::AlignHCenter);
         shown = content;

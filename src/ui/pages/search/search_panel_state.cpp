@@ -160,7 +160,7 @@ void SearchPanelState::clearFilters() {
     _params.clear();
     _yearErrors.clear();
     _mode = Mode::Text;
-    emit changed();
+    _run(); // no parameters: the waiting view, and an answer still on its way is dropped
 }
 
 QueryParams SearchPanelState::allResultsParams() const {

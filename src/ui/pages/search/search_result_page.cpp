@@ -1,7 +1,7 @@
 #include "ui/pages/search/search_result_page.h"
 
 #include "core/repositories/search/search_cells.h"
-#include "ui/controls/arc_spinner.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/movie_item_widget.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/feedback/loading_mixin.h"
@@ -119,6 +119,11 @@ SearchResultPage::SearchResultPage(QueryParams params, QString title, SearchResu
     _gridHost = area.content;
     _grid = area.grid;
     _stack->addWidget(_scroll);
+    _tail = new ListTailCell(_gridHost);
+    connect(_tail, &ListTailCell::retryRequested, this, [this] {
+        if (_list)
+            _list->retry(true);
+    });
     QScrollBar *bar = _scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &SearchResultPage::_checkEnd);
     connect(bar, &QScrollBar::rangeChanged, this, &SearchResultPage::_checkEnd);
@@ -210,6 +215,8 @@ void SearchResultPage::_restart(QueryParams params) {
         tile->deleteLater(); // a tile may be the one handling the click
     }
     _tiles.clear();
+    _tail->setTail(ListTail::None);
+    _tail->placeIn(_grid, 0, _columns);
     _syncButtons();
     _follow();
 }
@@ -263,7 +270,7 @@ void SearchResultPage::_sync() {
             _stack->setCurrentWidget(_empty);
             return;
         }
-        break; // a failed later page keeps the tiles; the next scroll asks again
+        break; // a failed later page keeps the tiles and ends in the retry cell
     case LoadState::Ready:
         break;
     }
@@ -277,6 +284,8 @@ void SearchResultPage::_sync() {
     }
     if (added)
         _placeTiles(true);
+    _tail->setTail(_list->tail());
+    _tail->placeIn(_grid, int(_tiles.size()), _columns);
     _content = items.empty() ? Content::Empty : Content::Tiles;
     _stack->setCurrentWidget(items.empty() ? _empty : static_cast<QWidget *>(_scroll));
     QTimer::singleShot(0, this, &SearchResultPage::_checkEnd);
@@ -304,6 +313,7 @@ void SearchResultPage::_placeTiles(bool force) {
         _tiles.at(i)->show();
     }
     _columns = columns;
+    _tail->placeIn(_grid, int(_tiles.size()), columns);
 }
 
 void SearchResultPage::resizeEvent(QResizeEvent *event) {

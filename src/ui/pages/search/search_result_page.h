@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ListTailCell;
 class MovieItemWidget;
 class QGridLayout;
 class QHBoxLayout;
@@ -54,6 +55,7 @@ public:
     QList<MovieItemWidget *> tiles() const { return _tiles; }
     int columnCount() const { return _columns; }
     QScrollArea *scrollArea() const { return _scroll; }
+    ListTailCell *tailCell() const { return _tail; }
     SearchList *list() const { return _list; }
     QPushButton *filterButton(const QString &name) const { return _buttons.value(name); }
     QList<QPushButton *> filterButtons() const;
@@ -91,6 +93,7 @@ private:
     QWidget *_gridHost = nullptr;
     QGridLayout *_grid = nullptr;
     QList<MovieItemWidget *> _tiles;
+    ListTailCell *_tail = nullptr;
     int _columns = 0;
     QMap<QString, QPushButton *> _buttons;
 };

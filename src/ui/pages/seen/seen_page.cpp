@@ -15,7 +15,7 @@
 #include "ui/pages/seen/seen_page_rules.h"
 #include "ui/style/style_constants.h"
 
-#include "ui/controls/arc_spinner.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/tile_grid.h"
 
 #include <QDialog>
@@ -109,11 +109,13 @@ SeenPage::SeenPage(QWidget *parent) : QWidget(parent) {
     _gridLayout = new QGridLayout();
     _gridLayout->setSpacing(kGap);
     gridColumn->addLayout(_gridLayout);
-    // The small circle that turns below the grid while the next page loads.
-    _nextPageProgress = new ArcSpinner(24, _gridHost);
+    // Below the grid: progress while the next page loads, else a retry offer.
+    _nextPageProgress = new ListTailCell(_gridHost);
     _nextPageProgress->setObjectName(QStringLiteral("nextPageProgress"));
-    _nextPageProgress->setFixedHeight(60);
-    _nextPageProgress->hide();
+    connect(_nextPageProgress, &ListTailCell::retryRequested, this, [this] {
+        if (_list)
+            _list->retry();
+    });
     gridColumn->addWidget(_nextPageProgress);
     gridColumn->addStretch(1);
     _scroll->setWidget(_gridHost);
@@ -131,7 +133,7 @@ SeenPage::~SeenPage() {
 }
 
 bool SeenPage::showsNextPageProgress() const {
-    return !_nextPageProgress->isHidden();
+    return !_nextPageProgress->isHidden() && _nextPageProgress->tail() == ListTail::Loading;
 }
 
 void SeenPage::_follow() {
@@ -188,6 +190,8 @@ void SeenPage::_sync() {
         _stack->setCurrentWidget(_loading);
         return;
     case LoadState::Failed:
+        if (_list->tail() == ListTail::Retry)
+            break; // a later page failed: the entries stay, with the retry cell
         _content = Content::Empty;
         _stack->setCurrentWidget(_empty);
         return;
@@ -196,7 +200,8 @@ void SeenPage::_sync() {
     }
     const std::vector<ListElement> &items = _list->items();
     _syncTiles(items);
-    _nextPageProgress->setVisible(_list->fetching() && !items.empty());
+    _nextPageProgress->setTail(_list->tail());
+    _nextPageProgress->setVisible(_list->tail() != ListTail::None);
     _content = items.empty() ? Content::Empty : Content::Entries;
     _stack->setCurrentWidget(items.empty() ? _empty : static_cast<QWidget *>(_scroll));
     // A first page that does not fill the screen cannot be scrolled: look again once it is laid out.

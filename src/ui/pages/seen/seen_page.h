@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ListTailCell;
 class QGridLayout;
 class QPushButton;
 class QScrollArea;
@@ -68,7 +69,7 @@ private:
     QScrollArea *_scroll;
     QWidget *_gridHost;
     QGridLayout *_gridLayout;
-    QWidget *_nextPageProgress;
+    ListTailCell *_nextPageProgress;
     QList<SeenEntryTile *> _tiles;
     int _columns = 0;
 };

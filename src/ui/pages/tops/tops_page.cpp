@@ -1,6 +1,6 @@
 #include "ui/pages/tops/tops_page.h"
 
-#include "ui/controls/arc_spinner.h"
+#include "ui/controls/list_tail_cell.h"
 #include "ui/controls/slim_scroll_area.h"
 #include "ui/feedback/loading_mixin.h"
 #include "ui/pages/tops/top_entry_widget.h"
@@ -67,12 +67,12 @@ TopsPage::TopsPage(QString action, QWidget *parent) : QWidget(parent), _action(s
     _rows = new QVBoxLayout(panel);
     _rows->setContentsMargins(24, 24, 24, 24);
     _rows->setSpacing(0);
-    _progress = new QWidget(panel);
+    _progress = new ListTailCell(panel);
     _progress->setObjectName(QStringLiteral("progressRow"));
-    auto *progressLine = new QHBoxLayout(_progress);
-    auto *spinner = new ArcSpinner(24, _progress);
-    progressLine->addWidget(spinner, 0, Qt::AlignCenter);
-    _progress->hide();
+    connect(_progress, &ListTailCell::retryRequested, this, [this] {
+        if (_followed)
+            _list->retry();
+    });
     _rows->addWidget(_progress);
     _rows->addStretch(1);
     _scroll->setWidget(panel);
@@ -94,7 +94,8 @@ TopsPage::~TopsPage() {
 
 void TopsPage::_sync() {
     const auto &items = _list->items();
-    _progress->setVisible(_list->busy() && !items.empty());
+    _progress->setTail(_list->tail());
+    _progress->setVisible(_list->tail() != ListTail::None);
     if (items.empty()) {
         const bool loading = _list->busy() || _list->state() == LoadState::Loading;
         _content = loading ? Content::Loading : Content::Empty;

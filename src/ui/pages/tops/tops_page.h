@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ListTailCell;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -31,7 +32,8 @@ public:
     const QString &action() const { return _action; }
     Content content() const { return _content; }
     QList<TopEntryWidget *> entries() const { return _entries; }
-    QWidget *progressRow() const { return _progress; }
+    // The row under the entries: progress while a page loads, else retry.
+    ListTailCell *progressRow() const { return _progress; }
     QWidget *divider() const { return _divider; }
     QLabel *titleLabel() const { return _title; }
     QScrollArea *scrollArea() const { return _scroll; }
@@ -57,6 +59,6 @@ private:
     QWidget *_empty = nullptr;
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_rows = nullptr;
-    QWidget *_progress = nullptr;
+    ListTailCell *_progress = nullptr;
     QList<TopEntryWidget *> _entries;
 };

@@ -87,10 +87,21 @@ PrivateWatchlistPage::PrivateWatchlistPage(QWidget *parent) : QWidget(parent) {
         if (_followed && !_list->busy() && _content == Content::Tiles)
             WatchlistNotifier::nextPage(*_list);
     });
+    connect(_grid, &CardGrid::retryRequested, this, [this] {
+        if (_followed)
+            _list->retry();
+    });
 
     connect(selectedWatchlistTypeProvider().notifier(), &StateNotifier::changed, this,
             &PrivateWatchlistPage::_choicesChanged);
+    watchlistNotifierProvider().dropIfChanged();
     _choicesChanged();
+}
+
+void PrivateWatchlistPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (watchlistNotifierProvider().dropIfChanged())
+        _follow();
 }
 
 PrivateWatchlistPage::~PrivateWatchlistPage() {
@@ -166,8 +177,9 @@ void PrivateWatchlistPage::_sync() {
     if (!_followed)
         return;
     const std::vector<Result> &items = _list->items();
-    _grid->setBusy(_list->busy() && !items.empty());
-    if (items.empty() || _list->state() == LoadState::Failed) {
+    _grid->setTail(_list->tail());
+    // A later page that could not be had keeps the tiles and offers a retry.
+    if (items.empty() || (_list->state() == LoadState::Failed && !_list->awaitsRetry())) {
         _grid->clear();
         const bool loading = _list->state() == LoadState::Loading;
         _content = loading ? Content::Loading : Content::Empty;

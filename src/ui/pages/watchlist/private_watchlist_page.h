@@ -14,7 +14,8 @@ class QStackedWidget;
 
 // The private watchlist: a type row and a kind sheet over a grid of title
 // tiles, each with a remove action that asks first. A changed choice follows
-// the list of the new parameters; the old tiles go.
+// the list of the new parameters; the old tiles go. Shown again after the
+// watch list changed elsewhere, it reads the list afresh.
 class PrivateWatchlistPage : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
     QWidget *openKindSheet();
     // Asks first; "حذف" takes the title off the watchlist.
     void confirmDelete(const QString &id, QPushButton *button);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void _choicesChanged();
