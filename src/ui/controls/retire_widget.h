@@ -14,3 +14,9 @@ template <typename T> void retireWidget(QPointer<T> &widget) {
         gone->deleteLater();
     }
 }
+inline void retireWidget(QWidget *widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}

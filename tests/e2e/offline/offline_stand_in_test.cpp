@@ -98,7 +98,9 @@ TEST_F(OfflineStandInTest, AnEpisodeDownloadBringsItsCaptionsAndDubAndTakesThemA
     ASSERT_TRUE(QFile::remove(files[1]));
     OfflineCatalog::instance().setCompanionComplete(taskUrl, CompanionKind::EnglishCaptions, false);
     ASSERT_TRUE(QFile::remove(files[3]));
+    // As at a start: the queue, the catalogue and the fetcher made afresh from their files.
     DownloadManager::resetForTesting();
+    OfflineCatalog::resetForTesting(folder.path() + QStringLiteral("/offline.json"));
     CompanionFetcher::resetForTesting();
     CompanionFetcher &restarted = CompanionFetcher::instance();
     restarted.fetchMissing();

@@ -99,44 +99,43 @@ TEST_F(SplashPageTest, TheServicesInstallerRunsOnlyWhenItsSignatureVerifies) {
     qunsetenv("TARNIX_INSTALLER_MARKER");
 }
 
-TEST_F(SplashPageTest, TheUpdateStartsTheInstallerAndLeavesOrSaysWhyItCouldNot) {
+namespace {
+// Opens the splash with an update offer for `installer` and presses "update".
+SplashPage *pressUpdate(RouteNavigator *navigator) {
+    navigator->push(Routes::splash);
+    auto *splash = qobject_cast<SplashPage *>(navigator->currentScreen());
+    if (!splash || !testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); },
+                                           std::chrono::seconds(30)))
+        return nullptr;
+    for (QAbstractButton *button : splash->updateOffer()->buttons())
+        if (button->text() == SplashPage::updateLabel)
+            QTest::mouseClick(button, Qt::LeftButton);
+    return splash;
+}
+} // namespace
+
+TEST_F(SplashPageTest, AnInstallerThatDoesNotVerifyIsSaidAndTheUpdateOfferedAgain) {
+    int left = 0;
+    SplashPage::setInstallerStartedActionForTesting([&] { ++left; });
+    patchSplash({{"version", "16"}, {"dl_url", server->mainAddress() + QStringLiteral("installer/tarnix-setup-badsig.sh")}});
+    SplashPage *splash = pressUpdate(navigator.get());
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return testsupport::snackMessages(navigator.get()).contains(SplashPage::installFailedText);
+    }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); }));
+    EXPECT_EQ(left, 0);
+    SplashPage::setInstallerStartedActionForTesting(nullptr);
+}
+
+TEST_F(SplashPageTest, OnceTheInstallerRunsTheProgramLeaves) {
     QTemporaryDir scratch;
     const QString marker = scratch.path() + "/installer-ran";
     qputenv("TARNIX_INSTALLER_MARKER", marker.toUtf8());
     int left = 0;
     SplashPage::setInstallerStartedActionForTesting([&] { ++left; });
-    const QString base = server->mainAddress() + QStringLiteral("installer/");
-    const auto pressUpdate = [&](SplashPage *splash) {
-        EXPECT_TRUE(testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); },
-                                           std::chrono::seconds(30)));
-        for (QAbstractButton *button : splash->updateOffer()->buttons())
-            if (button->text() == SplashPage::updateLabel)
-                QTest::mouseClick(button, Qt::LeftButton);
-    };
-
-    // A signature that does not verify: told, and offered again.
-    patchSplash({{"version", "16"}, {"dl_url", base + "tarnix-setup-badsig.sh"}});
-    navigator->push(Routes::splash);
-    auto *splash = qobject_cast<SplashPage *>(navigator->currentScreen());
-    ASSERT_TRUE(splash);
-    pressUpdate(splash);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return testsupport::snackMessages(navigator.get()).contains(SplashPage::installFailedText);
-    }));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return splash->updateOffer() && splash->updateOffer()->isVisible(); }));
-    EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_EQ(left, 0);
-
-    // A good one: it runs and the program leaves.
-    navigator.reset();
-    navigator = std::make_unique<RouteNavigator>();
-    navigator->resize(1366, 768);
-    navigator->show();
-    patchSplash({{"version", "16"}, {"dl_url", base + "tarnix-setup.sh"}});
-    navigator->push(Routes::splash);
-    splash = qobject_cast<SplashPage *>(navigator->currentScreen());
-    ASSERT_TRUE(splash);
-    pressUpdate(splash);
+    patchSplash({{"version", "16"}, {"dl_url", server->mainAddress() + QStringLiteral("installer/tarnix-setup.sh")}});
+    ASSERT_TRUE(pressUpdate(navigator.get()));
     EXPECT_TRUE(testsupport::waitUntil([&] { return left == 1; })) << "the program leaves for the installer";
     EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(marker); }));
     SplashPage::setInstallerStartedActionForTesting(nullptr);

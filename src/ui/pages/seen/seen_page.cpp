@@ -1,5 +1,7 @@
 #include "ui/pages/seen/seen_page.h"
 
+#include "ui/controls/retire_widget.h"
+
 #include "ui/feedback/delete_question.h"
 
 #include "core/repositories/single/single_data_provider.h"
@@ -216,7 +218,7 @@ void SeenPage::_syncTiles(const std::vector<ListElement> &items) {
     qsizetype next = 0;
     for (const ListElement &item : items) {
         while (next < _tiles.size() && !(_tiles.at(next)->entry() == item)) {
-            delete _tiles.at(next);
+            retireWidget(_tiles.at(next)); // it may be the one whose delete started this
             ++next;
             changed = true;
         }
@@ -232,7 +234,7 @@ void SeenPage::_syncTiles(const std::vector<ListElement> &items) {
         changed = true;
     }
     for (; next < _tiles.size(); ++next) {
-        delete _tiles.at(next);
+        retireWidget(_tiles.at(next));
         changed = true;
     }
     _tiles = kept;
