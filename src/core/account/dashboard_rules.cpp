@@ -1,4 +1,5 @@
 #include "core/account/dashboard_rules.h"
+#include "core/models/checked_int.h"
 
 namespace DashboardRules {
 
@@ -23,7 +24,10 @@ QDateTime countdownEnd(const QDateTime &now, const std::optional<SubscriptionExp
     const qint64 days = left ? left->d.value_or(0) : 0;
     const qint64 hours = left ? left->h.value_or(0) : 0;
     const qint64 minutes = left ? left->m.value_or(0) : 0;
-    return now.addSecs(days * 86400 + hours * 3600 + minutes * 60);
+    // Time left too large to count is treated as absent.
+    const qint64 seconds = CheckedInt::sumOfProducts({{days, 86400}, {hours, 3600}, {minutes, 60}}).value_or(0);
+    const QDateTime end = now.addSecs(seconds);
+    return end.isValid() ? end : now;
 }
 
 Remaining remaining(const QDateTime &now, const QDateTime &end) {

@@ -308,8 +308,15 @@ QCoro::Task<void> DownloadManager::_adoptLink(DownloadTask *task, QString url, Q
     writeLater(DatabaseHelper::instance().deleteTask(old));
 }
 
+void DownloadManager::setHeld(bool held) {
+    if (_held == held)
+        return;
+    _held = held;
+    _processQueue();
+}
+
 void DownloadManager::_processQueue() {
-    if (_retired || _isProcessingQueue || _isDownloading || queue.isEmpty() || !_haltMessage.isEmpty())
+    if (_retired || _held || _isProcessingQueue || _isDownloading || queue.isEmpty() || !_haltMessage.isEmpty())
         return;
     _runStep();
 }

@@ -78,6 +78,11 @@ public:
     QCoro::Task<std::optional<QString>> requestDirectoryAccess();
     QCoro::Task<QString> _getDownloadPath();
 
+    // While held (the service cannot be reached), no download starts: those
+    // waiting keep their places, and the queue moves on when the hold is let go.
+    void setHeld(bool held);
+    bool held() const { return _held; }
+
     // Told the number of waiting downloads after every change of the queue.
     std::function<void(int)> onQueueCountChanged;
 
@@ -137,6 +142,7 @@ private:
     QString _haltMessage;
     bool _loaded = false;
     bool _retired = false;
+    bool _held = false;
 
     static DownloadManager *_instance;
 };

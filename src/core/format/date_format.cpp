@@ -1,10 +1,13 @@
 #include "date_format.h"
+#include "core/models/checked_int.h"
 
 #include "core/format/persian_calendar.h"
 
 #include <QDateTime>
 
 QString formatPersianDate(qint64 seconds) {
+    if (!CheckedInt::times(seconds, 1000)) // beyond any calendar
+        return {};
     const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
     if (!local.isValid())
         return {};

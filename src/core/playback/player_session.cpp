@@ -1,4 +1,5 @@
 #include "core/playback/player_session.h"
+#include "core/models/checked_int.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -357,9 +358,9 @@ void PlayerSession::versionStart(const QString &video) {
     if (_resumeMs) {
         start = *std::exchange(_resumeMs, std::nullopt);
     } else if (_media.isSeries()) {
-        start = version ? version->playCurrent.value_or(0) * 1000 : 0;
+        start = version ? CheckedInt::times(version->playCurrent.value_or(0), 1000).value_or(0) : 0;
     } else {
-        start = _args.startTime.value_or(0) * 1000;
+        start = CheckedInt::times(_args.startTime.value_or(0), 1000).value_or(0);
     }
     _startMs = std::max<qint64>(0, start);
     _engine->open(video, audio, !audio.isEmpty(), _startMs);

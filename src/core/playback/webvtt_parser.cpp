@@ -1,4 +1,5 @@
 #include "core/playback/webvtt_parser.h"
+#include "core/models/checked_int.h"
 
 #include <QStringTokenizer>
 #include <QtDebug>
@@ -237,7 +238,9 @@ std::optional<qint64> parseWebVTTTimestamp(QStringView piece) {
         const QString padded = (fraction.left(3).toString() + QStringLiteral("000")).left(3);
         milliseconds = padded.toLongLong();
     }
-    return ((hours * 3600 + *minutes * 60 + *seconds) * 1000 + milliseconds) * 1000;
+    const std::optional<qint64> ms =
+        CheckedInt::sumOfProducts({{hours, 3600'000}, {*minutes, 60'000}, {*seconds, 1000}, {milliseconds, 1}});
+    return ms ? CheckedInt::times(*ms, 1000) : std::nullopt; // too far to count: no time
 }
 
 QString decodeCaptionEntities(QStringView text) {

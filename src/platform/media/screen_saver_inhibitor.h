@@ -14,7 +14,12 @@ public:
     ~ScreenSaverInhibitor() override;
 
     void setInhibited(bool inhibited);
+    // Whether the screen is wanted awake (what was last asked for).
     bool inhibited() const { return _wanted; }
+    // Whether the screen saver has granted the hold and not yet been told to let go.
+    bool holding() const { return _holding; }
+    // Whether a call to the screen saver is on its way.
+    bool calling() const { return _pending; }
 
 private:
     void apply();

@@ -99,10 +99,15 @@ PlayerPage *shownPlayer() {
 }
 
 // A dialog of its own window shown over the program's.
+// A shown dialog of this kind, as its own window or drawn inside one.
 template <typename Dialog> Dialog *shownDialog() {
-    for (QWidget *top : QApplication::topLevelWidgets())
+    for (QWidget *top : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
             return dialog;
+        for (Dialog *inside : top->findChildren<Dialog *>())
+            if (inside->isVisible())
+                return inside;
+    }
     return nullptr;
 }
 

@@ -59,7 +59,7 @@ void OverlayPanel::keyPressEvent(QKeyEvent *event) {
 }
 
 void OverlayPanel::mousePressEvent(QMouseEvent *event) {
-    if (!_box->geometry().contains(event->position().toPoint()))
+    if (_tapOutsideCloses && !_box->geometry().contains(event->position().toPoint()))
         close();
     event->accept();
 }

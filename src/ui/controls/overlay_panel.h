@@ -18,6 +18,8 @@ public:
     void setBoxHeightShare(double share);
     // Shows it over the window, on top.
     void present();
+    // Whether a tap outside the box closes it (it does unless told otherwise).
+    void setClosesOnTapOutside(bool closes) { _tapOutsideCloses = closes; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -33,4 +35,5 @@ private:
     double _boxWidth;
     bool _sheet = false;
     double _heightShare = 0;
+    bool _tapOutsideCloses = true;
 };

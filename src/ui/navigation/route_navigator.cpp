@@ -50,6 +50,23 @@ bool RouteNavigator::replaceIfCurrent(const QWidget *screen, const QString &name
     return true;
 }
 
+bool RouteNavigator::restartWith(const QWidget *screen, const QString &name, const QVariantMap &arguments) {
+    if (m_entries.empty() || m_entries.back().screen != screen || !IntentGuard::accept())
+        return false;
+    // Every screen goes later: the caller may be one of them.
+    while (m_entries.size() > 1) {
+        Entry old = m_entries.back();
+        m_entries.pop_back();
+        if (old.screen) {
+            m_layout->removeWidget(old.screen);
+            old.screen->hide();
+            old.screen->deleteLater();
+        }
+    }
+    pushReplacement(name, arguments);
+    return true;
+}
+
 bool RouteNavigator::pop() {
     if (m_entries.size() <= 1 || !IntentGuard::accept())
         return false;

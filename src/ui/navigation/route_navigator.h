@@ -25,6 +25,9 @@ public:
     // top route; returns whether it did. Screens use this to leave themselves.
     bool replaceIfCurrent(const QWidget *screen, const QString &name, const QVariantMap &arguments = {});
     bool pop();
+    // Replaces the whole stack with the route `name`, only while `screen` is
+    // the top route; returns whether it did. For going back to the start.
+    bool restartWith(const QWidget *screen, const QString &name, const QVariantMap &arguments = {});
 
     int depth() const { return static_cast<int>(m_entries.size()); }
     QString currentName() const;

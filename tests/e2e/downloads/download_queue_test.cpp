@@ -337,3 +337,19 @@ TEST_F(DownloadQueueTest, ADownloadKeepsALocalCopyOfItsPosterUntilNoDownloadShow
     manager().cancelDownload(address(blobPath(4001)));
     EXPECT_TRUE(DownloadPosterStore::localCopy(poster).isEmpty());
 }
+
+TEST_F(DownloadQueueTest, AHeldQueueStartsNothingUntilLetGo) {
+    manager().setHeld(true);
+    EXPECT_EQ(add(blobPath(1000), QStringLiteral("held.bin")), Outcome::Queued);
+    const QString url = address(blobPath(1000));
+    // The add is complete and the download waits its turn: nothing runs.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager().isInQueue(url));
+    EXPECT_EQ(manager().runningTask(), nullptr);
+    ASSERT_NE(manager().task(url), nullptr);
+    EXPECT_EQ(manager().task(url)->bytesDownloaded, 0);
+
+    manager().setHeld(false);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(readAll(files + QStringLiteral("/held.bin")), blob(1000));
+}

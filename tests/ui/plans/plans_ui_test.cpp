@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,14 +163,18 @@ TEST_F(PlansUiTest, PlanCardsShowPricesAndOnlyOffersCountDownToADeadlineThatSurv
     testsupport::saveShot(page.get(), QStringLiteral("plans_home_1920"));
 
     // Leaving and reopening: no new request, and the offer ends when it did.
-    const QDeadlineTimer first = offer->countdown()->deadline();
+    const qint64 first = offer->countdown()->deadline();
+    // A moment on the wall clock: the announced 200000 s from when the card was built.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_GT(first, now + 199990 * qint64(1000));
+    EXPECT_LE(first, now + 200000 * qint64(1000));
     const int asked = hits("subscription_plans");
     page.reset();
     auto again = std::make_unique<PlansHomePage>();
     show(again.get());
     ASSERT_TRUE(waitUntil([&] { return loaded(again->section()); }));
     ASSERT_EQ(again->section()->cards().size(), 4);
-    EXPECT_EQ(again->section()->cards().at(1)->countdown()->deadline().deadline(), first.deadline());
+    EXPECT_EQ(again->section()->cards().at(1)->countdown()->deadline(), first);
     EXPECT_EQ(hits("subscription_plans"), asked);
 }
 
@@ -345,6 +350,20 @@ TEST_F(PlansUiTest, WalletPurchaseSucceedsOnceAndFailsWhenTheBalanceIsShort) {
     SubscriptionHistoryList &after = subscriptionHistoryNotifierProvider().obtain();
     ASSERT_TRUE(waitUntil([&] { return after.state() == LoadState::Ready && !after.busy(); }));
     EXPECT_EQ(after.items().size(), entries);
+}
+
+TEST_F(PlansUiTest, AWalletPurchaseRefusedWithoutHelpShowsOnlyTheReason) {
+    await(signInForTest());
+    PlansList &list = plansNotifierProvider().obtain();
+    ASSERT_TRUE(waitUntil([&] { return list.state() == LoadState::Ready && !list.busy(); }));
+    PlansDataModel::Plan gone = planById(QStringLiteral("1"));
+    gone.id = QStringLiteral("999"); // withdrawn by the service meanwhile
+    auto page = std::make_unique<CheckoutPage>(gone, QList<PlansDataModel::Gateway>{}, QString(), QString());
+    show(page.get());
+    QSignalSpy finished(page.get(), &CheckoutPage::actionFinished);
+    testsupport::click(page->walletButton());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+    EXPECT_EQ(messages(page.get()), QStringList{QStringLiteral("طرح مورد نظر یافت نشد")});
 }
 
 TEST_F(PlansUiTest, WalletMethodsOfEveryKindWithCopyAndQrCode) {

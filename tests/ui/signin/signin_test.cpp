@@ -16,6 +16,7 @@
 #include "ui/pages/signin/captcha_dialog.h"
 #include "ui/pages/signin/captcha_image.h"
 #include "ui/pages/signin/easy_login_page.h"
+#include "ui/controls/tarn_text_field.h"
 #include "ui/resources/assets.h"
 #include "ui/shell/screen_registry.h"
 
@@ -24,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,51 @@ TEST_F(SigninPageTest, FormsFollowTheTabsAndTheStartUpRecord) {
     EXPECT_NE(page->link(QStringLiteral("ورود آسان")), nullptr);
 }
 
+TEST_F(SigninPageTest, TheFirstFieldTakesTheKeysAndEnterInItSubmits) {
+    build();
+    TarnTextField *first = page->field(QStringLiteral("نام کاربری یا پست الکترونیک"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), first->editor());
+
+    // The other tab's form also starts at its first field.
+    selectedSignInPageProvider().set(1);
+    ASSERT_TRUE(waitUntil([&] { return page->field(QStringLiteral("نام نمایشی")) != nullptr; }));
+    EXPECT_EQ(page->window()->focusWidget(), page->field(QStringLiteral("نام نمایشی"))->editor());
+    selectedSignInPageProvider().set(0);
+    ASSERT_TRUE(waitUntil([&] { return page->field(QStringLiteral("نام کاربری یا پست الکترونیک")) != nullptr; }));
+    first = page->field(QStringLiteral("نام کاربری یا پست الکترونیک"));
+    EXPECT_EQ(page->window()->focusWidget(), first->editor());
+
+    QTest::keyClicks(first->editor(), QStringLiteral("demo"));
+    QTest::keyClick(first->editor(), Qt::Key_Enter); // the keypad's Enter as well as Return
+    CaptchaDialog *dialog = waitForCaptcha();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), dialog->codeField()->editor());
+}
+
+TEST_F(SigninPageTest, TheCaptchaOpensInsideTheWindowAndOnlyItsButtonsOrEscCloseIt) {
+    build();
+    click(page->submitButton());
+    CaptchaDialog *dialog = waitForCaptcha();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<CaptchaDialog> watched = dialog;
+    EXPECT_FALSE(dialog->isWindow());
+    EXPECT_EQ(dialog->parentWidget(), page->window());
+    EXPECT_EQ(dialog->geometry(), page->window()->rect());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top != page.get()) << top->metaObject()->className();
+    testsupport::saveShot(page->window(), QStringLiteral("signin_captcha_in_window"));
+
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5)); // a tap outside its box
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(watched && watched->isVisible());
+
+    QTest::keyClick(dialog->codeField()->editor(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !watched; }));
+    ASSERT_TRUE(waitUntil([&] { return snackMessages(page->window()).contains(QStringLiteral("کد کپچا وارد نشد")); }));
+    EXPECT_EQ(page->content(), SigninPage::Content::Forms);
+}
+
 TEST_F(SigninPageTest, SignInThroughTheCaptchaStoresOnlyTheSession) {
     build();
     page->field(QStringLiteral("نام کاربری یا پست الکترونیک"))->setText(QStringLiteral("demo"));
@@ -161,7 +208,7 @@ TEST_F(SigninPageTest, SignInThroughTheCaptchaStoresOnlyTheSession) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->image()->status() != CaptchaImage::Status::Loading; }));
     EXPECT_EQ(dialog->image()->status(), CaptchaImage::Status::Loaded);
-    testsupport::saveShot(dialog, QStringLiteral("signin_captcha"));
+    testsupport::saveShot(page->window(), QStringLiteral("signin_captcha"));
     QTest::keyClicks(dialog->codeField()->editor(), QStringLiteral("4729"));
     QTest::keyClick(dialog->codeField()->editor(), Qt::Key_Return);
 

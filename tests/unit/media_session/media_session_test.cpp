@@ -83,16 +83,29 @@ TEST_F(PrivateBus, TheScreenStaysAwakeOnlyWhilePlaying) {
     ScreenSaverInhibitor inhibitor(*service);
     inhibitor.setInhibited(true);
     inhibitor.setInhibited(true);
-    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls.size() == 1 && inhibitor.holding(); }));
     inhibitor.setInhibited(false);
-    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls.size() == 2 && !inhibitor.calling(); }));
+    EXPECT_FALSE(inhibitor.holding());
     EXPECT_EQ(screenSaver.calls, (QStringList{"Inhibit Tarnix", "UnInhibit 42"}));
 }
 
 TEST(ScreenSaverInhibitor, WithoutABusItDoesNothing) {
     ScreenSaverInhibitor inhibitor(QDBusConnection(QStringLiteral("none")));
     inhibitor.setInhibited(true);
-    EXPECT_TRUE(inhibitor.inhibited());
+    EXPECT_TRUE(inhibitor.inhibited()); // still wanted, for a bus that may come
+    EXPECT_FALSE(inhibitor.calling());  // but nothing was sent
+    EXPECT_FALSE(inhibitor.holding());
+}
+
+TEST_F(PrivateBus, WithoutAScreenSaverNothingIsHeldAndLettingGoSendsNothing) {
+    ScreenSaverInhibitor inhibitor(*service);
+    inhibitor.setInhibited(true);
+    EXPECT_TRUE(inhibitor.calling());
+    ASSERT_TRUE(waitUntil([&] { return !inhibitor.calling(); })); // the bus answers: no such service
+    EXPECT_FALSE(inhibitor.holding());
+    inhibitor.setInhibited(false);
+    EXPECT_FALSE(inhibitor.calling()); // no cookie to give back
 }
 
 #include "media_session_test.moc"

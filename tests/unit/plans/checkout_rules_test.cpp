@@ -1,8 +1,12 @@
 #include "core/repositories/plans/checkout_state.h"
 #include "core/repositories/plans/gateway_address.h"
 #include "core/repositories/plans/offer_deadlines.h"
+#include "core/repositories/plans/plan_actions.h"
 
+#include <QDateTime>
 #include <QUrlQuery>
+
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,15 +123,70 @@ TEST(GatewayAddress, OnlyHttpsOrTheLoopbackIsAccepted) {
 
 TEST(OfferDeadlines, ReopeningKeepsTheFirstDeadlineAndAnExpiredOfferStaysOver) {
     OfferDeadlines deadlines;
-    const QDeadlineTimer first = deadlines.deadlineFor(QStringLiteral("3"), 90);
-    EXPECT_EQ(OfferLeft::of(first), (OfferLeft{0, 0, 1, 30}));
-    // The same plan seen again (say, 200 s later with the service saying 90 s): the first deadline holds.
-    EXPECT_EQ(deadlines.deadlineFor(QStringLiteral("3"), 100000).deadline(), first.deadline());
-    const QDeadlineTimer over = deadlines.deadlineFor(QStringLiteral("6"), 0);
-    EXPECT_TRUE(OfferLeft::of(over).isOver());
-    EXPECT_TRUE(OfferLeft::of(deadlines.deadlineFor(QStringLiteral("6"), 5000)).isOver());
+    const qint64 start = 1'700'000'000'000; // ms since the epoch
+    const qint64 first = deadlines.deadlineFor(QStringLiteral("3"), 90, start);
+    EXPECT_EQ(first, start + 90'000);
+    EXPECT_EQ(OfferLeft::until(first, start), (OfferLeft{0, 0, 1, 30}));
+    // Reopened later with the service's full time again: still the first end.
+    EXPECT_EQ(deadlines.deadlineFor(QStringLiteral("3"), 100000, start + 5000), first);
+    const qint64 over = deadlines.deadlineFor(QStringLiteral("6"), 0, start);
+    EXPECT_TRUE(OfferLeft::until(over, start).isOver());
+    EXPECT_TRUE(OfferLeft::until(deadlines.deadlineFor(QStringLiteral("6"), 5000, start), start).isOver());
     EXPECT_EQ(OfferLeft::ofSeconds(200000), (OfferLeft{2, 7, 33, 20}));
     EXPECT_EQ(OfferLeft::ofSeconds(-5), OfferLeft{});
+    // A huge or negative announced time neither overflows nor ends in the past.
+    const qint64 far = deadlines.deadlineFor(QStringLiteral("9"), std::numeric_limits<qint64>::max(), start);
+    EXPECT_GT(far, start);
+    EXPECT_EQ(deadlines.deadlineFor(QStringLiteral("10"), -50, start), start);
+}
+
+TEST(OfferDeadlines, TheTimeLeftFollowsTheWallClockAcrossASleep) {
+    OfferDeadlines deadlines;
+    const qint64 start = 1'700'000'000'000;
+    const qint64 end = deadlines.deadlineFor(QStringLiteral("3"), 2 * 3600, start);
+    struct Case {
+        qint64 now;
+        OfferLeft left;
+    };
+    const QList<Case> cases{
+        {start, {0, 2, 0, 0}},
+        {start + 1, {0, 2, 0, 0}},           // a part of a second counts as a whole one
+        {start + 1000, {0, 1, 59, 59}},       // one second gone
+        {start + 3600'000, {0, 1, 0, 0}},    // an hour asleep: an hour less on waking
+        {end - 1, {0, 0, 0, 1}},
+        {end, {}},
+        {end + 86'400'000, {}},              // woke long after the end: over, not negative
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OfferLeft::until(end, c.now), c.left) << c.now - start;
+    // The countdown of a card reads the wall clock now.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(OfferLeft::until(now + 3 * 86'400'000 + 900), (OfferLeft{3, 0, 0, 1}));
 }
 
 } // namespace
+
+TEST(PlanActions, ARefusedWalletPurchaseShowsOnlyTheMessagesTheServiceGave) {
+    struct Case {
+        const char *answer;
+        QString message; // the envelope's reason, as the API client read it
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {R"({"stat":"error","error_message":"کم است","help":"شارژ کنید"})", QStringLiteral("کم است"),
+         {QStringLiteral("کم است"), QStringLiteral("شارژ کنید")}},
+        {R"({"stat":"error","error_message":"کد نامعتبر"})", QStringLiteral("کد نامعتبر"), {QStringLiteral("کد نامعتبر")}},
+        {R"({"stat":"error","error_message":"کد نامعتبر","help":"  "})", QStringLiteral("کد نامعتبر"),
+         {QStringLiteral("کد نامعتبر")}},
+        {R"({"stat":"error","message":"بسته است"})", QString(), {QStringLiteral("بسته است")}},
+        {R"({"stat":"error","help":"بعدا"})", QString(), {QStringLiteral("بعدا")}},
+        {R"({"stat":"error","help":null})", QString(), {}},
+    };
+    for (const Case &c : cases) {
+        ActionOutcome outcome;
+        outcome.kind = ActionOutcome::Kind::Refused;
+        outcome.message = c.message;
+        outcome.data = nlohmann::ordered_json::parse(c.answer);
+        EXPECT_EQ(PlanActions::refusalMessages(outcome), c.shown) << c.answer;
+    }
+}

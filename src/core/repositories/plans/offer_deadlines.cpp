@@ -2,17 +2,25 @@
 
 #include "core/state/state_container.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
-QDeadlineTimer OfferDeadlines::deadlineFor(const QString &planKey, qint64 seconds) {
+namespace {
+// Far beyond any offer; keeps every sum and product in milliseconds within 64 bits.
+constexpr qint64 kLongestSeconds = qint64(100) * 365 * 86400;
+} // namespace
+
+qint64 OfferDeadlines::deadlineFor(const QString &planKey, qint64 seconds, qint64 nowMs) {
     auto found = _deadlines.constFind(planKey);
     if (found != _deadlines.constEnd())
         return *found;
-    // Far beyond any offer; keeps the millisecond product within 64 bits.
-    constexpr qint64 longest = qint64(100) * 365 * 86400;
-    const QDeadlineTimer deadline(qBound<qint64>(0, seconds, longest) * 1000, Qt::PreciseTimer);
+    const qint64 deadline = nowMs + qBound<qint64>(0, seconds, kLongestSeconds) * 1000;
     _deadlines.insert(planKey, deadline);
     return deadline;
+}
+
+qint64 OfferDeadlines::deadlineFor(const QString &planKey, qint64 seconds) {
+    return deadlineFor(planKey, seconds, QDateTime::currentMSecsSinceEpoch());
 }
 
 OfferDeadlines &offerDeadlinesProvider() { return StateContainer::instance().obtain<OfferDeadlines>(); }
@@ -28,9 +36,13 @@ OfferLeft OfferLeft::ofSeconds(qint64 seconds) {
     return left;
 }
 
-OfferLeft OfferLeft::of(const QDeadlineTimer &deadline) {
+OfferLeft OfferLeft::until(qint64 deadlineMs, qint64 nowMs) {
     // A part of a second still left counts as a whole one, so the clock
     // shows the announced time first and 0 only when the offer is over.
-    const qint64 ms = deadline.remainingTime();
-    return ofSeconds(ms <= 0 ? 0 : (ms + 999) / 1000);
+    if (deadlineMs <= nowMs)
+        return {};
+    const qint64 ms = deadlineMs - nowMs;
+    return ofSeconds(ms / 1000 + (ms % 1000 != 0 ? 1 : 0));
 }
+
+OfferLeft OfferLeft::until(qint64 deadlineMs) { return until(deadlineMs, QDateTime::currentMSecsSinceEpoch()); }

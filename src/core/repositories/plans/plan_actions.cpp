@@ -45,8 +45,17 @@ QCoro::Task<ActionOutcome> walletSubscription(QString planId, QString code) {
     co_return co_await ServiceAction::post(QString::fromLatin1(EndPoints::walletSubscription), std::move(request));
 }
 
-QString refusalHelp(const ActionOutcome &outcome) {
-    return outcome.data.is_object() ? ServiceAction::textOf(outcome.data, "help") : QString();
+QStringList refusalMessages(const ActionOutcome &outcome) {
+    QStringList shown;
+    QString reason = outcome.message.trimmed();
+    if (reason.isEmpty() && outcome.data.is_object())
+        reason = ServiceAction::textOf(outcome.data, "message").trimmed();
+    if (!reason.isEmpty())
+        shown << reason;
+    if (outcome.data.is_object())
+        if (const QString help = ServiceAction::textOf(outcome.data, "help").trimmed(); !help.isEmpty())
+            shown << help;
+    return shown;
 }
 
 QCoro::Task<ActionOutcome> createAddress(QString method) {

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 // The payment actions at the service. Each shows the busy overlay while it
 // runs; the texts go out as typed and the service checks them.
@@ -19,8 +20,10 @@ struct DiscountTerms {
 DiscountTerms discountTerms(const ActionOutcome &outcome);
 // "wallet_subscription" with "plan" and "discount".
 QCoro::Task<ActionOutcome> walletSubscription(QString planId, QString code);
-// The second message of a refused wallet purchase: the answer's "help".
-QString refusalHelp(const ActionOutcome &outcome);
+// The messages of a refused wallet purchase, each shown in its own bar: the
+// service's reason ("error_message", else its "message") and then its "help",
+// leaving out those that are absent or blank. Empty when the service gave none.
+QStringList refusalMessages(const ActionOutcome &outcome);
 // "wallet_create_address" with "method".
 QCoro::Task<ActionOutcome> createAddress(QString method);
 // "wallet_payeer_submit" with "payeer_transaction".

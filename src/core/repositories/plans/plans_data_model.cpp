@@ -1,9 +1,12 @@
 #include "core/repositories/plans/plans_data_model.h"
+#include "core/models/checked_int.h"
 
 #include "core/models/json_reader.h"
 
 qint64 PlansDataModel::Time::totalSeconds() const {
-    return d.value_or(0) * 86400 + h.value_or(0) * 3600 + m.value_or(0) * 60 + s.value_or(0);
+    // A total that does not fit counts as absent, as the parts do.
+    return CheckedInt::sumOfProducts({{d.value_or(0), 86400}, {h.value_or(0), 3600}, {m.value_or(0), 60}, {s.value_or(0), 1}})
+        .value_or(0);
 }
 
 PlansDataModel::Time PlansDataModel::Time::fromJson(const nlohmann::ordered_json &json) {

@@ -16,7 +16,7 @@ struct PlansDataModel {
         std::optional<qint64> s;
         std::optional<qint64> time;
 
-        // The whole offer in seconds (absent parts count as 0).
+        // The whole offer in seconds (absent parts count as 0, and so does a total too large to count).
         qint64 totalSeconds() const;
         static Time fromJson(const nlohmann::ordered_json &json);
         bool operator==(const Time &) const = default;

@@ -1,4 +1,5 @@
 #include "core/repositories/tickets/messages_notifier.h"
+#include "core/models/checked_int.h"
 
 #include "core/api/api_base_core.h"
 #include "core/api/end_points.h"
@@ -14,7 +15,8 @@ ChatMessage ChatMessage::from(const Message &message) {
     chat.authorId = message.userId.value_or(QString());
     bool whole = false;
     const qint64 seconds = message.timestamp.value_or(QString()).trimmed().toLongLong(&whole);
-    chat.createdAtMs = whole ? seconds * 1000 : 0; // the service always sends one
+    // The service always sends one; one too large for a moment counts as none.
+    chat.createdAtMs = whole ? CheckedInt::times(seconds, 1000).value_or(0) : 0;
     chat.id = randomId();
     chat.text = message.body.value_or(QString());
     return chat;

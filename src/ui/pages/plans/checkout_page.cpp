@@ -223,8 +223,11 @@ QCoro::Task<void> CheckoutPage::walletSubscriptionRequest() {
     if (outcome.done()) {
         SnackMixin::showSuccess(this, outcome.message);
     } else if (outcome.kind == ActionOutcome::Kind::Refused) {
-        SnackMixin::showError(this, outcome.message);
-        SnackMixin::showError(this, PlanActions::refusalHelp(outcome));
+        QStringList reasons = PlanActions::refusalMessages(outcome);
+        if (reasons.isEmpty()) // refused without a word: still say that it failed
+            reasons << SnackMixin::serverErrorText();
+        for (const QString &reason : reasons)
+            SnackMixin::showError(this, reason);
     }
     emit actionFinished();
 }

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-OfferCountdown::OfferCountdown(QDeadlineTimer deadline, QWidget *parent)
-    : QWidget(parent), _deadline(deadline), _timer(new QTimer(this)) {
+OfferCountdown::OfferCountdown(qint64 deadlineMs, QWidget *parent)
+    : QWidget(parent), _deadline(deadlineMs), _timer(new QTimer(this)) {
     setObjectName(QStringLiteral("OfferCountdown"));
     setLayoutDirection(Qt::LeftToRight); // days first, on the left
     auto *row = new QHBoxLayout(this);
@@ -49,7 +49,7 @@ OfferCountdown::OfferCountdown(QDeadlineTimer deadline, QWidget *parent)
 bool OfferCountdown::ticking() const { return _timer->isActive(); }
 
 void OfferCountdown::_refresh() {
-    const OfferLeft left = OfferLeft::of(_deadline);
+    const OfferLeft left = OfferLeft::until(_deadline);
     const bool first = !_timer->isActive() && _days->text().isEmpty();
     if (first || !(left == _shown)) {
         _shown = left;

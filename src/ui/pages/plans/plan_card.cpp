@@ -83,7 +83,7 @@ PlanCard::PlanCard(const PlansDataModel::Plan &plan, QWidget *parent) : QWidget(
     column->addWidget(rule);
 
     if (plan.time) {
-        const QDeadlineTimer deadline =
+        const qint64 deadline =
             offerDeadlinesProvider().deadlineFor(offerKey(plan), plan.time->totalSeconds());
         _countdown = new OfferCountdown(deadline, this);
         column->addWidget(_countdown);

@@ -169,6 +169,17 @@ void SigninPage::_buildBox(const Inputs &inputs) {
     box->show();
     logo->show();
     _place();
+    _focusFirstField();
+}
+
+void SigninPage::_focusFirstField() {
+    // The user can type at once: the form's first field takes the keys when
+    // the form appears, unless the keys are already somewhere in it.
+    if (!isVisible() || !_box || _fields.isEmpty() || !_fields.first())
+        return;
+    if (QWidget *focused = window()->focusWidget(); focused && _box->isAncestorOf(focused))
+        return;
+    _fields.first()->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *SigninPage::_buildTabs(QWidget *parent) {
@@ -389,6 +400,11 @@ QCoro::Task<void> SigninPage::_submitWith(QString endPoint, bool registration) {
 void SigninPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     _place();
+}
+
+void SigninPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    _focusFirstField();
 }
 
 bool SigninPage::eventFilter(QObject *watched, QEvent *event) {

@@ -46,6 +46,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +71,7 @@ private:
     QPushButton *_addLink(QLayout *row, QWidget *parent, const QString &icon, const QString &text,
                           std::function<void()> action);
     void _place();
+    void _focusFirstField();
     QCoro::Task<void> _submitWith(QString endPoint, bool registration);
 
     Query<bool>::Watch _tokenWatch;
