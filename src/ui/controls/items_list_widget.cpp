@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kGap = 8;
 constexpr int kSide = 16;
 constexpr int kTop = 40;
 constexpr int kBottom = 32;
@@ -80,7 +79,14 @@ bool ItemsListWidget::isBusy() const {
 
 int ItemsListWidget::_columnsFor() const {
     const QWidget *top = window();
-    return qMax(1, StyleConstants::calculateMoreItemsCount(top ? top->width() : width(), true));
+    const int windowWidth = top ? top->width() : width();
+    return qMax(1, _columnRule ? _columnRule(windowWidth) : StyleConstants::calculateMoreItemsCount(windowWidth, true));
+}
+
+void ItemsListWidget::setLayoutRule(ColumnRule columns, int gap) {
+    _columnRule = std::move(columns);
+    _gap = qMax(0, gap);
+    _relayout();
 }
 
 int ItemsListWidget::columnCount() const {
@@ -91,7 +97,7 @@ ItemsListWidget::Placement ItemsListWidget::_place(int width) const {
     Placement placement;
     const int columns = _columnsFor();
     const int inner = qMax(0, width - 2 * kSide);
-    const int cellWidth = qMax(1, (inner - (columns - 1) * kGap) / columns);
+    const int cellWidth = qMax(1, (inner - (columns - 1) * _gap) / columns);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QList<int> bottoms(columns, kTop);
     for (QWidget *cell : _cells) {
@@ -101,20 +107,20 @@ ItemsListWidget::Placement ItemsListWidget::_place(int width) const {
                 column = c;
         const int h = cell->hasHeightForWidth() ? cell->heightForWidth(cellWidth) : cell->sizeHint().height();
         // Right to left, the first column sits at the right edge.
-        const int x = rtl ? width - kSide - cellWidth - column * (cellWidth + kGap)
-                          : kSide + column * (cellWidth + kGap);
+        const int x = rtl ? width - kSide - cellWidth - column * (cellWidth + _gap)
+                          : kSide + column * (cellWidth + _gap);
         placement.cells.append(QRect(x, bottoms[column], cellWidth, qMax(0, h)));
-        bottoms[column] += qMax(0, h) + kGap;
+        bottoms[column] += qMax(0, h) + _gap;
     }
     int content = kTop;
     for (int b : bottoms)
         content = qMax(content, b);
     if (!_cells.isEmpty())
-        content -= kGap;
+        content -= _gap;
     if (tail() != ListTail::None) {
         const int h = std::max(_tailCell->minimumHeight(), _tailCell->sizeHint().height());
-        placement.tail = QRect(kSide, content + kGap, inner, h);
-        content += kGap + h;
+        placement.tail = QRect(kSide, content + _gap, inner, h);
+        content += _gap + h;
     }
     placement.height = content + kBottom;
     return placement;

@@ -40,6 +40,11 @@ public:
     bool isBusy() const;
 
     int columnCount() const;
+    // How many columns a window of a given width gets, and the space between
+    // cells; by default the tile grid's own rule (the "more items" count)
+    // and 8. Screens that follow another rule set theirs.
+    using ColumnRule = std::function<int(int windowWidth)>;
+    void setLayoutRule(ColumnRule columns, int gap);
     QRect cellGeometry(int index) const;
 
     // Reports `endReached` when the user scrolls `area` to within 100 of its
@@ -69,6 +74,8 @@ private:
         int height = 0;
     };
     Placement _place(int width) const;
+    ColumnRule _columnRule;
+    int _gap = 8;
     void _relayout();
     void _checkEnd();
     int _columnsFor() const;

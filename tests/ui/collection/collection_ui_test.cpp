@@ -79,14 +79,11 @@ protected:
         page->resize(size);
         page->show();
     }
-    static void shot(QWidget *widget, const QString &name) {
-        QDir().mkpath(QStringLiteral("/tmp/lists-shots"));
-        widget->grab().save(QStringLiteral("/tmp/lists-shots/%1.png").arg(name));
-    }
+    static void shot(QWidget *widget, const QString &name) { testsupport::saveShot(widget, name); }
     static void waitForImages(QWidget *page) {
         waitUntil([page] {
             for (NetworkImage *image : page->findChildren<NetworkImage *>()) {
-                if (image->isVisible() && !image->isLoaded() && !image->hasFailed())
+                if (image->isVisible() && !image->visibleRegion().isEmpty() && !image->isLoaded() && !image->hasFailed())
                     return false;
             }
             return true;

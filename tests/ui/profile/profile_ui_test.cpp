@@ -1,3 +1,4 @@
+#include "ui/style/style_constants.h"
 #include "core/repositories/dashboard/dashboard_data_provider.h"
 #include "core/repositories/profile/my_comments_list.h"
 #include "core/repositories/profile/profile_actions.h"
@@ -105,6 +106,9 @@ TEST_F(ProfileUiTest, HeaderFirstTabAndAPageThatFailsIsAskedForAgain) {
     EXPECT_EQ(tabs->totalPages(QStringLiteral("mark")), 2);
     ASSERT_TRUE(waitUntil([&] { return page->marksGrid()->count() == 20; }));
     shoot(window.get(), QStringLiteral("profile-marks"));
+    // Marked titles: the compact column count, cells 8 apart.
+    EXPECT_EQ(page->marksGrid()->columnCount(), StyleConstants::calculateItemsCount(window->width(), true));
+    EXPECT_EQ(page->marksGrid()->cellGeometry(0).left() - page->marksGrid()->cellGeometry(1).right() - 1, 8);
 
     // The second page fails: the items stay, and the next scroll asks for page 2 again.
     server->control(QStringLiteral("fault"), {{"path_prefix", "/win/3/profile"}, {"status", 500}, {"count", 1}});
@@ -170,6 +174,9 @@ TEST_F(ProfileUiTest, AnAnswerForATabAlreadyLeftIsDropped) {
     QTest::mouseClick(page->tabButton(1), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->listsGrid()->count() == 5; }));
     shoot(window.get(), QStringLiteral("profile-lists"));
+    // The lists' cards: the default column count, 16 apart.
+    EXPECT_EQ(page->listsGrid()->columnCount(), StyleConstants::calculateItemsCount(window->width()));
+    EXPECT_EQ(page->listsGrid()->cellGeometry(0).left() - page->listsGrid()->cellGeometry(1).right() - 1, 16);
 }
 
 TEST_F(ProfileUiTest, APrivateProfileShowsItsNoticeInsteadOfTabs) {

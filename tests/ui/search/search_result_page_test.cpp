@@ -88,7 +88,7 @@ TEST_F(SearchResultPageTest, TheGridGrowsAPageAtATimeNearTheEndAndStops) {
     ASSERT_GE(first, 20);
     waitUntil([&] {
         for (NetworkImage *image : page->findChildren<NetworkImage *>())
-            if (!image->isLoaded() && !image->hasFailed() && image->isVisible())
+            if (!image->isLoaded() && !image->hasFailed() && image->isVisible() && !image->visibleRegion().isEmpty())
                 return false;
         return true;
     });

@@ -141,9 +141,13 @@ ProfilePage::ProfilePage(QString userId, QWidget *parent)
     _kinds = new QStackedWidget(_body);
     _marks = new ItemsListWidget(0, {}, _kinds);
     _marks->setObjectName(QStringLiteral("marksGrid"));
+    // Marked titles: the compact column count, 8 apart; the lists' cards:
+    // the default count, 16 apart.
+    _marks->setLayoutRule([](int width) { return StyleConstants::calculateItemsCount(width, true); }, 8);
     _kinds->addWidget(_marks);
     _lists = new ItemsListWidget(0, {}, _kinds);
     _lists->setObjectName(QStringLiteral("listsGrid"));
+    _lists->setLayoutRule([](int width) { return StyleConstants::calculateItemsCount(width); }, 16);
     _kinds->addWidget(_lists);
     _comments = new QWidget(_kinds);
     _comments->setObjectName(QStringLiteral("commentsColumn"));
