@@ -71,4 +71,5 @@ inline constexpr int watchHistoryList = 30;
 inline constexpr int watchHistoryQuery = 40;
 inline constexpr int notificationsList = 50;
 inline constexpr int playerSettings = 60;
+inline constexpr int startUpRecord = 70;
 } // namespace AccountStateOrder

@@ -1,5 +1,6 @@
 #include "core/repositories/splash/splash_flow.h"
 #include "core/store/jwt_token_helper.h"
+#include "devserver/test_session.h"
 #include "loopback_http_server.h"
 #include "startup_fixture.h"
 
@@ -77,6 +78,25 @@ TEST_F(SplashFlowTest, TheRenewedTokenIsStoredOnlyForASignedInUser) {
     testsupport::await(SplashFlow::setSettings(SplashDataModel::fromJson(nlohmann::ordered_json::object())));
     EXPECT_TRUE(testsupport::await(tokens.existJwtToken()));
     EXPECT_EQ(testsupport::await(tokens.getAccessToken()), "") << "an absent token is stored as empty text";
+}
+
+TEST_F(SplashFlowTest, ASignInOrASignOutReadsTheStartUpRecordAgain) {
+    ASSERT_EQ(runStartUp().outcome, SplashFlow::Outcome::Landing);
+    Query<SplashDataModel> &record = splashDataProvider();
+    auto watch = record.watch(); // the landing shell watches it
+    const auto unread = [&]() -> std::optional<qint64> {
+        if (record.state() != LoadState::Ready || !record.value())
+            return std::nullopt;
+        return record.value()->newNotification.value_or(0);
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unread().has_value(); }));
+    EXPECT_EQ(unread(), 0) << "signed out: no notices";
+    testsupport::await(signInForTest());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return unread().value_or(0) > 0; }))
+        << "the new session's notices without a restart";
+    testsupport::await(signOutForTest());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return unread() == std::optional<qint64>(0); }))
+        << "nothing of the account stays";
 }
 
 TEST_F(SplashFlowTest, AnAddressWithAppTwoSkipsTheChain) {

@@ -14,6 +14,8 @@ QCoro::Task<SplashDataModel> fetchSplash() {
 }
 } // namespace
 
-SplashDataProvider::SplashDataProvider() : query(&fetchSplash) {}
+SplashDataProvider::SplashDataProvider(StateContainer &container) : query(&fetchSplash) {
+    container.registerAccountState(AccountStateOrder::startUpRecord, [this] { query.invalidate(); });
+}
 
 Query<SplashDataModel> &splashDataProvider() { return StateContainer::instance().obtain<SplashDataProvider>().query; }
