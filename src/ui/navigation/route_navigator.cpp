@@ -30,16 +30,8 @@ void RouteNavigator::push(const QString &name, const QVariantMap &arguments) {
 void RouteNavigator::pushReplacement(const QString &name, const QVariantMap &arguments) {
     if (!IntentGuard::accept())
         return; // checked before the current screen goes
-    if (!m_entries.empty()) {
-        Entry old = m_entries.back();
-        m_entries.pop_back();
-        if (old.screen) {
-            m_layout->removeWidget(old.screen);
-            old.screen->hide();
-            // The replaced screen may be the caller still on the stack.
-            old.screen->deleteLater();
-        }
-    }
+    if (!m_entries.empty())
+        dropTop();
     push(name, arguments);
 }
 
@@ -53,16 +45,8 @@ bool RouteNavigator::replaceIfCurrent(const QWidget *screen, const QString &name
 bool RouteNavigator::restartWith(const QWidget *screen, const QString &name, const QVariantMap &arguments) {
     if (m_entries.empty() || m_entries.back().screen != screen || !IntentGuard::accept())
         return false;
-    // Every screen goes later: the caller may be one of them.
-    while (m_entries.size() > 1) {
-        Entry old = m_entries.back();
-        m_entries.pop_back();
-        if (old.screen) {
-            m_layout->removeWidget(old.screen);
-            old.screen->hide();
-            old.screen->deleteLater();
-        }
-    }
+    while (m_entries.size() > 1)
+        dropTop();
     pushReplacement(name, arguments);
     return true;
 }
@@ -70,6 +54,13 @@ bool RouteNavigator::restartWith(const QWidget *screen, const QString &name, con
 bool RouteNavigator::pop() {
     if (m_entries.size() <= 1 || !IntentGuard::accept())
         return false;
+    dropTop();
+    showTop();
+    return true;
+}
+
+// The screen goes later: the caller may be that screen, still on the stack.
+void RouteNavigator::dropTop() {
     Entry old = m_entries.back();
     m_entries.pop_back();
     if (old.screen) {
@@ -77,8 +68,6 @@ bool RouteNavigator::pop() {
         old.screen->hide();
         old.screen->deleteLater();
     }
-    showTop();
-    return true;
 }
 
 QString RouteNavigator::currentName() const { return m_entries.empty() ? QString() : m_entries.back().settings.name; }

@@ -43,6 +43,7 @@ private:
         QPointer<QWidget> screen;
     };
     void showTop();
+    void dropTop();
 
     QStackedLayout *m_layout;
     std::vector<Entry> m_entries;
