@@ -2,10 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QStyleHints>
-
-
 #include <QPointer>
+#include <QStyleHints>
 
 namespace {
 QPointer<IntentGuard> &current() {

@@ -523,7 +523,8 @@ bool PlayerPage::closeInnermost() {
     } else if (_settingsPanel) {
         playerPreferences().showSettingsOverlay.set(false);
     } else if (_sidePanel) {
-        _session->episodePanelOpen() ? _session->closeEpisodePanel() : _session->closeSeasonPanel();
+        if (_session->episodePanelOpen())
+            _session->closeEpisodePanel();
         if (_session->seasonPanelOpen())
             _session->closeSeasonPanel();
     } else if (!_controls || !_controls->closeMenus()) {
